@@ -1,7 +1,13 @@
 // Speed of the pattern layer: the compiled-pattern cache and the quote test.
+// Each benchmark runs five times; the figures at the end are taken from the
+// fastest run of each, the one least disturbed by other work on the machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "translate/utils.h"
 
@@ -47,10 +53,12 @@ void replaceOnce(benchmark::State& state, bool cached) {
   setRegExCaching(previous);
 }
 
-void BM_PatternCached(benchmark::State& state) { replaceOnce(state, true); }
-void BM_PatternCompiledEachCall(benchmark::State& state) { replaceOnce(state, false); }
-BENCHMARK(BM_PatternCached)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PatternCompiledEachCall)->Unit(benchmark::kMicrosecond);
+void BM_PatternCached(benchmark::State& state) {
+  replaceOnce(state, true);
+}
+void BM_PatternCompiledEachCall(benchmark::State& state) {
+  replaceOnce(state, false);
+}
 
 void BM_QuoteTestLines(benchmark::State& state) {
   const std::string text = cText(static_cast<int>(state.range(0)));
@@ -61,10 +69,61 @@ void BM_QuoteTestLines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_QuoteTestLines)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)
-    ->Unit(benchmark::kMicrosecond);
+
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+void configure(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", fastest);
+}
+
+BENCHMARK(BM_PatternCached)->Apply(configure);
+BENCHMARK(BM_PatternCompiledEachCall)->Apply(configure);
+BENCHMARK(BM_QuoteTestLines)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Apply(configure);
+
+// The console report, followed by the two figures the pattern layer is held to.
+class FiguresReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name != "min") continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      FTimes[name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    figure("cache speed-up (compiled each call / cached)", "BM_PatternCompiledEachCall",
+           "BM_PatternCached", "at least 5x");
+    figure("quote test growth (8000 lines / 1000 lines)", "BM_QuoteTestLines/8000",
+           "BM_QuoteTestLines/1000", "at most 10x");
+  }
+
+ private:
+  void figure(const char* what, const std::string& slow, const std::string& fast,
+              const char* target) {
+    if (!FTimes.count(slow) || !FTimes.count(fast)) return;
+    std::printf("%s: %.1fx (target %s)\n", what, FTimes[slow] / FTimes[fast], target);
+  }
+
+  std::map<std::string, double> FTimes;
+};
 
 }  // namespace
 }  // namespace quillon
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quillon::FiguresReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,6 @@
 #include "translate/code_scanner.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace quillon {
@@ -10,7 +9,9 @@ bool noBackslashEscapes = false;
 
 namespace {
 
-bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool isLineBreak(char c) {
+  return c == '\r' || c == '\n';
+}
 
 void collect(std::string* collector, char c) {
   if (collector) collector->push_back(c);
@@ -21,10 +22,14 @@ void collect(std::string* collector, char c) {
 bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, size_t& pos) {
   switch (state) {
     case ssCode:
-      if (c == '\'') state = ssSingleQuoted;
-      else if (c == '"') state = ssDoubleQuoted;
-      else if (c == '/' && next == '/') state = ssLineComment;
-      else if (c == '/' && next == '*') state = ssBlockComment;
+      if (c == '\'')
+        state = ssSingleQuoted;
+      else if (c == '"')
+        state = ssDoubleQuoted;
+      else if (c == '/' && next == '/')
+        state = ssLineComment;
+      else if (c == '/' && next == '*')
+        state = ssBlockComment;
       return false;
     case ssSingleQuoted:
     case ssDoubleQuoted:
@@ -59,7 +64,9 @@ bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, 
 
 namespace {
 
-char charAt(const std::string& text, size_t pos) { return pos < text.size() ? text[pos] : '\0'; }
+char charAt(const std::string& text, size_t pos) {
+  return pos < text.size() ? text[pos] : '\0';
+}
 
 // The scan of a quote test stops before this byte: the end of the range or
 // of the text, whichever comes first.
@@ -88,11 +95,14 @@ namespace {
 class StopSet {
  public:
   constexpr explicit StopSet(std::string_view stops) {
-    for (char c : stops) FStop[static_cast<unsigned char>(c)] = true;
+    for (char c : stops)
+      FStop[static_cast<unsigned char>(c)] = true;
   }
-  // The first position at or after `pos` whose byte is in the set.
-  size_t skip(const std::string& text, size_t pos) const {
-    while (pos < text.size() && !FStop[static_cast<unsigned char>(text[pos])]) ++pos;
+  // The first position in [pos, limit) whose byte is in the set, or limit.
+  size_t skip(const std::string& text, size_t pos, size_t limit) const {
+    const char* bytes = text.data();
+    while (pos < limit && !FStop[static_cast<unsigned char>(bytes[pos])])
+      ++pos;
     return pos;
   }
 
@@ -100,6 +110,7 @@ class StopSet {
   bool FStop[256] = {};
 };
 
+// Where a run of one-character steps that leave the state as it is ends.
 constexpr StopSet kCodeStops("'\"/");
 constexpr StopSet kSingleQuotedStops("'\\");
 constexpr StopSet kDoubleQuotedStops("\"\\");
@@ -108,96 +119,61 @@ constexpr StopSet kDoubleQuotedPlainStops("\"");
 constexpr StopSet kLineCommentStops("\r\n");
 constexpr StopSet kBlockCommentStops("*");
 
+const StopSet& stopsOf(TScanState state, bool escapes) {
+  switch (state) {
+    case ssSingleQuoted:
+      return escapes ? kSingleQuotedStops : kSingleQuotedPlainStops;
+    case ssDoubleQuoted:
+      return escapes ? kDoubleQuotedStops : kDoubleQuotedPlainStops;
+    case ssLineComment:
+      return kLineCommentStops;
+    case ssBlockComment:
+      return kBlockCommentStops;
+    case ssCode:
+      break;
+  }
+  return kCodeStops;
+}
+
 }  // namespace
 
-// The same steps as scanCodeChar, written out so that a run of characters
-// that cannot change the state is passed in one go: code leaves its flags at
-// zero, a literal or comment body is filled with its state.
-TQuoteMap::TQuoteMap(const std::string& text) : FFlags(text.size() + 1, 0) {
-  const size_t size = text.size();
-  const bool escapes = !noBackslashEscapes;
-  TScanState state = ssCode;
-  size_t pos = 0;
-  // One-character steps from `pos` to `end` that leave the state as it is.
-  auto stayUntil = [&](size_t end) {
-    if (end <= pos) return;
-    const uint8_t landed = FFlags[pos] & kLandedQuoted;
-    const uint8_t flags = static_cast<uint8_t>(state | (state != ssCode ? kStayedQuoted : 0));
-    std::memset(&FFlags[pos], flags, end - pos);
-    FFlags[pos] |= landed;
-    pos = end;
-  };
-  auto stay = [&] { stayUntil(pos + 1); };
-  while (pos < size) {
-    switch (state) {
-      case ssCode:
-        pos = kCodeStops.skip(text, pos);
-        break;
-      case ssSingleQuoted:
-        stayUntil((escapes ? kSingleQuotedStops : kSingleQuotedPlainStops).skip(text, pos));
-        break;
-      case ssDoubleQuoted:
-        stayUntil((escapes ? kDoubleQuotedStops : kDoubleQuotedPlainStops).skip(text, pos));
-        break;
-      case ssLineComment:
-        stayUntil(kLineCommentStops.skip(text, pos));
-        break;
-      case ssBlockComment:
-        stayUntil(kBlockCommentStops.skip(text, pos));
-        break;
+TQuoteCursor::TQuoteCursor(const std::string& text) : FText(text) {}
+
+void TQuoteCursor::advanceTo(size_t limit) {
+  while (FPos < limit) {
+    const size_t runEnd = stopsOf(FState, !noBackslashEscapes).skip(FText, FPos, limit);
+    if (runEnd > FPos) {  // one-character steps that change nothing
+      FPos = runEnd;
+      FLastConsumed = false;
+      continue;
     }
-    if (pos >= size) break;
-    const char c = text[pos];
-    const char next = charAt(text, pos + 1);
-    switch (state) {
-      case ssCode:
-        if (c == '\'') state = ssSingleQuoted;
-        else if (c == '"') state = ssDoubleQuoted;
-        else if (next == '/') state = ssLineComment;
-        else if (next == '*') state = ssBlockComment;
-        stay();
-        break;
-      case ssSingleQuoted:
-      case ssDoubleQuoted:
-        if (c == '\\') {  // only met when escapes count
-          if (next == '"' || next == '\'' || next == '\\') {
-            FFlags[pos] |= static_cast<uint8_t>(state);
-            FFlags[pos + 1] |= static_cast<uint8_t>(state);
-            pos += 2;
-            FFlags[pos] |= kLandedQuoted;
-          } else {
-            stay();
-          }
-          break;
-        }
-        state = ssCode;  // the closing quote
-        stay();
-        break;
-      case ssLineComment:
-        state = ssCode;  // the line break (a pair counts as one) is code
-        pos += (next == '\r' || next == '\n') ? 2 : 1;
-        break;
-      case ssBlockComment:
-        if (next == '/') {
-          state = ssCode;
-          pos += 2;
-        } else {
-          stay();
-        }
-        break;
-    }
+    stepAtPos();
   }
 }
 
-bool TQuoteMap::isQuoted(size_t index, size_t length) const {
-  const size_t size = FFlags.size() - 1;
-  if (size == 0) return false;
-  const size_t last = scanLimit(size, index, length);
+bool TQuoteCursor::stepAtPos() {
+  FLastConsumed = scanCodeChar(FText[FPos], charAt(FText, FPos + 1), FState, nullptr, FPos);
+  if (FLastConsumed) return true;
+  ++FPos;
+  return false;
+}
+
+bool TQuoteCursor::isQuoted(size_t index, size_t length) {
+  if (FText.empty()) return false;
+  const size_t last = scanLimit(FText.size(), index, length);
   if (last == 0) return false;
-  // Steps that end exactly at `index` all start before `last` when index <= size.
-  if (index <= size && (FFlags[index] & kLandedQuoted)) return true;
-  if (index < last && (FFlags[index] & kStayedQuoted)) return true;
-  return (FFlags[last - 1] & kStateMask) != ssCode;
+  if (index < FAdvanced) return isInQuoteOrComment(FText, index, length);  // behind: scan afresh
+  bool quoted = false;
+  if (index <= last) {
+    advanceTo(index);
+    // A step that consumed characters and ended exactly at index.
+    if (FPos == index && FLastConsumed && FState != ssCode) quoted = true;
+    // The step at index itself, when it takes one character.
+    if (FPos == index && index < last && !stepAtPos() && FState != ssCode) quoted = true;
+  }
+  advanceTo(last);
+  FAdvanced = last;
+  return quoted || FState != ssCode;
 }
 
 }  // namespace quillon

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace quillon {
 
@@ -27,21 +25,25 @@ bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, 
 /// text from its start.
 bool isInQuoteOrComment(const std::string& text, size_t index, size_t length);
 
-/// The scanner run once over a whole text, answering the quote test for any
-/// place in it in constant time, with the same answers as
-/// isInQuoteOrComment. Reads noBackslashEscapes when it is made.
-class TQuoteMap {
+/// The quote test for a walk over one text: the scanner runs forward once
+/// over the text however many places are tested, with the same answers as
+/// isInQuoteOrComment. Places are tested in text order, each range starting
+/// at or after the end of the one before; an earlier place is answered by
+/// scanning afresh.
+class TQuoteCursor {
  public:
-  explicit TQuoteMap(const std::string& text);
-  bool isQuoted(size_t index, size_t length) const;
+  explicit TQuoteCursor(const std::string& text);
+  bool isQuoted(size_t index, size_t length);
 
  private:
-  enum : uint8_t {
-    kStateMask = 0x07,    // scanner state after the step covering the byte
-    kLandedQuoted = 0x08, // a step that consumed characters ended here, not in code
-    kStayedQuoted = 0x10, // a one-character step here left the state not in code
-  };
-  std::vector<uint8_t> FFlags;  // one per byte, plus one for the end
+  void advanceTo(size_t limit);  // runs every step that starts before limit
+  bool stepAtPos();              // one scanner step; true when it consumed characters
+
+  const std::string& FText;
+  TScanState FState = ssCode;
+  size_t FPos = 0;             // where the next step starts
+  bool FLastConsumed = false;  // the step that ended at FPos consumed characters itself
+  size_t FAdvanced = 0;        // every step starting before this has run
 };
 
 }  // namespace quillon

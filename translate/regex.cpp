@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -57,6 +58,45 @@ class MatchContext {
 pcre2_match_context* matchContext() {
   thread_local MatchContext context;
   return context.get();
+}
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code
+// points past U+10FFFF). Runs of ASCII are passed eight bytes at a time, so
+// this is much cheaper than the engine's own check, which it replaces.
+bool isValidUtf8(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    uint64_t word;
+    while (i + 8 <= size && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ULL) == 0))
+      i += 8;
+    if (i >= size) break;
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length;
+    uint32_t cp;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      length = 4, cp = lead & 0x07;
+    else
+      return false;
+    if (i + length > size) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (bytes[i + k] & 0x3F);
+    }
+    if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+    if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
+    i += length;
+  }
+  return true;
 }
 
 size_t backToCodePointStart(const std::string& text, size_t pos) {
@@ -182,7 +222,9 @@ TMatch::TMatch(PCompiledRegEx regex, std::shared_ptr<const std::string> subject,
                std::vector<TGroup> groups)
     : FRegEx(std::move(regex)), FSubject(std::move(subject)), FGroups(std::move(groups)) {}
 
-size_t TMatch::groupCount() const { return FRegEx ? FRegEx->captureCount() : 0; }
+size_t TMatch::groupCount() const {
+  return FRegEx ? FRegEx->captureCount() : 0;
+}
 
 const TGroup& TMatch::group(size_t number) const {
   static const TGroup failed;
@@ -223,6 +265,8 @@ TMatchCursor::TMatchCursor(PCompiledRegEx regex, std::shared_ptr<const std::stri
   FStop = std::min(stop, FSubject->size());
   FOffset = backToCodePointStart(*FSubject, std::min(start, FStop));
   FMatchData = pcre2_match_data_create_from_pattern(FRegEx->code(), nullptr);
+  // Malformed text is left to the engine's check, which reports it.
+  FChecked = isValidUtf8(*FSubject);
 }
 
 TMatchCursor::~TMatchCursor() {
@@ -296,7 +340,8 @@ TMatchCollection engineMatches(const std::string& input, const std::string& patt
                                TRegExOptions options) {
   TMatchCursor cursor(compileRegEx(pattern, options), share(input));
   TMatchCollection matches;
-  for (TMatch match; cursor.next(match);) matches.push_back(match);
+  for (TMatch match; cursor.next(match);)
+    matches.push_back(match);
   return matches;
 }
 

@@ -121,7 +121,7 @@ class TMatchCursor {
   size_t FStop;
   bool FLastWasEmpty = false;
   bool FDone = false;
-  bool FChecked = false;  // the subject's UTF-8 has been validated
+  bool FChecked = false;  // the subject is known to be well-formed UTF-8
   void* FMatchData;       // pcre2_match_data_8*
 };
 

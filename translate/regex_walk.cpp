@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <optional>
 
 #include <fmt/format.h>
 
@@ -16,10 +15,14 @@ PCompiledRegEx compileHelperPattern(const std::string& pattern) {
 
 namespace {
 
-// Walks one scanned segment; `accepted` counts over the whole walk.
-void walkSegment(const PCompiledRegEx& regex, const std::string& text, const TRegExWalkProc& callback, bool skipQuoted,
-                 int maxCount, int& accepted, TSegmentList& output) {
-  size_t lastEnd = 0;
+using PSubject = std::shared_ptr<const std::string>;
+
+// Walks one scanned segment; `accepted` counts over the whole walk. The
+// matches share `subject`, so a callback may keep one.
+void walkSegment(const PCompiledRegEx& regex, const PSubject& subject,
+                 const TRegExWalkProc& callback, bool skipQuoted, int maxCount, int& accepted,
+                 TSegmentList& output) {
+  const std::string& text = *subject;
   // Calls the callback for one piece and keeps the piece when asked to.
   auto emit = [&](size_t startPos, size_t& endPos, const TMatch* match, TMatchPart part) {
     bool keepOriginal = false;
@@ -29,17 +32,12 @@ void walkSegment(const PCompiledRegEx& regex, const std::string& text, const TRe
       output.add(text.substr(startPos, end > startPos ? end - startPos : 0));
     }
   };
+  TQuoteCursor quotes(text);
 
-  auto subject = std::make_shared<const std::string>(text);
+  size_t lastEnd = 0;
   TMatchCursor cursor(regex, subject);
-  std::optional<TQuoteMap> quotes;  // built on the first quote test
-  auto quoted = [&](const TMatch& m) {
-    if (!quotes) quotes.emplace(text);
-    return quotes->isQuoted(m.index(), m.length());
-  };
-
   for (TMatch m; cursor.next(m);) {
-    if (m.index() < lastEnd || (skipQuoted && quoted(m))) continue;
+    if (m.index() < lastEnd || (skipQuoted && quotes.isQuoted(m.index(), m.length()))) continue;
     size_t startPos = lastEnd;
     lastEnd = m.index();
     if (lastEnd > startPos) emit(startPos, lastEnd, &m, mpGap);
@@ -72,7 +70,8 @@ TSegmentList regExWalk(const std::string& pattern, const TSegmentList& segments,
       output.add(segment);
       continue;
     }
-    walkSegment(regex, segment.text, callback, skipQuoted, maxCount, accepted, output);
+    walkSegment(regex, std::make_shared<const std::string>(segment.text), callback, skipQuoted,
+                maxCount, accepted, output);
   }
   return output;
 }
@@ -80,14 +79,22 @@ TSegmentList regExWalk(const std::string& pattern, const TSegmentList& segments,
 void regExWalkText(const std::string& pattern, const std::string& text,
                    const TRegExWalkProc& callback, bool skipQuoted, int maxCount,
                    std::string& output) {
-  output = regExWalk(pattern, TSegmentList::fromText(text), callback, skipQuoted, maxCount).text();
+  TSegmentList pieces;
+  int accepted = 0;
+  walkSegment(compileHelperPattern(pattern), std::make_shared<const std::string>(text), callback,
+              skipQuoted, maxCount, accepted, pieces);
+  output = pieces.text();
 }
 
 bool TRegExReplace(std::string& text, const std::string& pattern, const std::string& replacement,
                    bool skipQuoted) {
-  // The new text is built in one string rather than in output segments: a
-  // file-sized text has tens of thousands of pieces.
+  PCompiledRegEx regex = compileHelperPattern(pattern);
+  // The walk reads the text from a shared subject; it is moved there and
+  // back, not copied. The new text is built in one string rather than in
+  // output segments: a file-sized text has tens of thousands of pieces.
+  auto subject = std::make_shared<std::string>(std::move(text));
   std::string result;
+  result.reserve(subject->size());
   bool replaced = false;
   auto copyOrReplace = [&](const std::string& segment, size_t startPos, size_t& endPos,
                            const TMatch* match, TSegmentList&, TMatchPart part, bool&) {
@@ -98,8 +105,15 @@ bool TRegExReplace(std::string& text, const std::string& pattern, const std::str
       result.append(segment, startPos, endPos - startPos);
     }
   };
-  regExWalk(pattern, TSegmentList::fromText(text), copyOrReplace, skipQuoted, -1);
-  if (replaced) text = std::move(result);
+  TSegmentList unused;
+  int accepted = 0;
+  try {
+    walkSegment(regex, subject, copyOrReplace, skipQuoted, -1, accepted, unused);
+  } catch (...) {
+    text = std::move(*subject);
+    throw;
+  }
+  text = replaced ? std::move(result) : std::move(*subject);
   return replaced;
 }
 
@@ -126,7 +140,8 @@ TMatchCollection regExMatches(const std::string& input, const std::string& patte
   PCompiledRegEx regex = compileHelperPattern(pattern);
   const size_t start = std::min(startPos, input.size() - 1);
   TMatchCursor cursor(regex, std::make_shared<const std::string>(input), start);
-  for (TMatch m; cursor.next(m);) matches.push_back(m);
+  for (TMatch m; cursor.next(m);)
+    matches.push_back(m);
   return matches;
 }
 

@@ -12,7 +12,9 @@ namespace quillon {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 enum class CaseChange { upper, lower, first, initials };
 
@@ -80,11 +82,20 @@ std::string changeCase(const std::string& text, CaseChange kind) {
 
 bool caseChangeOf(char c, CaseChange& kind) {
   switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'U': kind = CaseChange::upper; return true;
-    case 'L': kind = CaseChange::lower; return true;
-    case 'F': kind = CaseChange::first; return true;
-    case 'I': kind = CaseChange::initials; return true;
-    default: return false;
+    case 'U':
+      kind = CaseChange::upper;
+      return true;
+    case 'L':
+      kind = CaseChange::lower;
+      return true;
+    case 'F':
+      kind = CaseChange::first;
+      return true;
+    case 'I':
+      kind = CaseChange::initials;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -111,10 +122,12 @@ std::string TMatch::expand(std::string_view tmpl) const {
   auto namedText = [&](std::string_view name, std::string& text) -> bool {
     if (name.empty()) return false;
     bool allDigits = true;
-    for (char c : name) allDigits = allDigits && isDigit(c);
+    for (char c : name)
+      allDigits = allDigits && isDigit(c);
     if (allDigits) {
       size_t number = 0;  // saturates: a huge number names no group
-      for (char c : name) number = std::min<size_t>(number * 10 + (c - '0'), 1'000'000);
+      for (char c : name)
+        number = std::min<size_t>(number * 10 + (c - '0'), 1'000'000);
       text = groupText(number);
       return true;
     }
@@ -168,15 +181,30 @@ std::string TMatch::expand(std::string_view tmpl) const {
       const std::string& whole = subject();
       size_t taken = 0;
       switch (next) {
-        case '&': out += value(); taken = 2; break;
-        case '_': out += whole; taken = 2; break;
-        case '`': out.append(whole, 0, index()); taken = 2; break;
+        case '&':
+          out += value();
+          taken = 2;
+          break;
+        case '_':
+          out += whole;
+          taken = 2;
+          break;
+        case '`':
+          out.append(whole, 0, index());
+          taken = 2;
+          break;
         case '\'':
           if (success()) out.append(whole, index() + length(), std::string::npos);
           taken = 2;
           break;
-        case '+': out += groupText(groupCount()); taken = 2; break;
-        case '$': out += '$'; taken = 2; break;
+        case '+':
+          out += groupText(groupCount());
+          taken = 2;
+          break;
+        case '$':
+          out += '$';
+          taken = 2;
+          break;
         case '{':
           if (size_t braced = bracedReference(i + 1, '}')) taken = 1 + braced;
           break;

@@ -21,10 +21,12 @@ TSegmentList TSegmentList::fromText(std::string text) {
 
 std::string TSegmentList::text() const {
   size_t size = 0;
-  for (const TSegment& s : FItems) size += s.text.size();
+  for (const TSegment& s : FItems)
+    size += s.text.size();
   std::string joined;
   joined.reserve(size);
-  for (const TSegment& s : FItems) joined += s.text;
+  for (const TSegment& s : FItems)
+    joined += s.text;
   return joined;
 }
 

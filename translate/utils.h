@@ -35,10 +35,9 @@ enum TMatchPart {
 ///   output        the list the callback appends to
 ///   keepOriginal  false on entry; set it to have the walk append the
 ///                 unchanged piece text[startPos, endPos) after the call
-using TRegExWalkProc =
-    std::function<void(const std::string& text, size_t startPos, size_t& endPos,
-                       const TMatch* match, TSegmentList& output, TMatchPart part,
-                       bool& keepOriginal)>;
+using TRegExWalkProc = std::function<void(const std::string& text, size_t startPos, size_t& endPos,
+                                          const TMatch* match, TSegmentList& output,
+                                          TMatchPart part, bool& keepOriginal)>;
 
 /// Compiles a helper pattern: "/i" suffix processed, multi-line.
 PCompiledRegEx compileHelperPattern(const std::string& pattern);

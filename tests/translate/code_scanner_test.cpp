@@ -29,9 +29,9 @@ TEST(QuoteTest, LiteralsAndComments) {
   static const QuoteCase kCases[] = {
       {R"(a = "x;y"; b)", "x;y", false, true},
       {R"(a = "x;y"; b)", "; b", false, false},
-      {R"(a = "x;y"; b)", "\"x", false, true},   // starts with the opening quote
-      {R"(a = "x;y"; b)", "= \"x", false, true},  // ends inside the literal
-      {R"(a = "x;y"; b)", "\"; b", false, false}, // starts on the closing quote
+      {R"(a = "x;y"; b)", "\"x", false, true},     // starts with the opening quote
+      {R"(a = "x;y"; b)", "= \"x", false, true},   // ends inside the literal
+      {R"(a = "x;y"; b)", "\"; b", false, false},  // starts on the closing quote
       {"c = 'a'; d", "a'", false, true},
       {"c = 'a'; d", "; d", false, false},
       {"x; // note; here\r\ny;", "note", false, true},
@@ -56,32 +56,39 @@ TEST(QuoteTest, LiteralsAndComments) {
     ASSERT_NE(index, std::string::npos);
     BackslashEscapesOff guard(c.noBackslash);
     EXPECT_EQ(isInQuoteOrComment(text, index, length), c.quoted);
-    EXPECT_EQ(TQuoteMap(text).isQuoted(index, length), c.quoted);
+    EXPECT_EQ(TQuoteCursor(text).isQuoted(index, length), c.quoted);
   }
 }
 
 TEST(QuoteTest, EmptyTextIsNeverQuoted) {
   EXPECT_FALSE(isInQuoteOrComment("", 0, 0));
-  EXPECT_FALSE(TQuoteMap("").isQuoted(0, 3));
+  EXPECT_FALSE(TQuoteCursor("").isQuoted(0, 3));
 }
 
-// The map must give the rescanning test's answer for every range of every
-// text, including empty ranges and ranges past the end.
-TEST(QuoteTest, MapAgreesWithRescanOnRandomTexts) {
+// The cursor must give the rescanning test's answer for every range of every
+// text: for ranges tested in text order (the walk's case, with empty ranges
+// and ranges past the end among them) and for ranges behind the cursor.
+TEST(QuoteTest, CursorAgreesWithRescanOnRandomTexts) {
   const std::string alphabet = "a;'\"/*\\\r\n";
   std::mt19937 random(12345);
   for (bool noBackslash : {false, true}) {
     BackslashEscapesOff guard(noBackslash);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 3000; ++round) {
       std::string text;
       const size_t size = random() % 24;
-      for (size_t i = 0; i < size; ++i) text += alphabet[random() % alphabet.size()];
-      const TQuoteMap map(text);
-      for (size_t index = 0; index <= size + 1; ++index)
-        for (size_t length = 0; length <= size + 1; ++length)
-          ASSERT_EQ(map.isQuoted(index, length), isInQuoteOrComment(text, index, length))
-              << "text [" << text << "] index " << index << " length " << length
-              << (noBackslash ? " no escapes" : "");
+      for (size_t i = 0; i < size; ++i)
+        text += alphabet[random() % alphabet.size()];
+      TQuoteCursor cursor(text);
+      size_t index = 0;
+      while (index <= size + 1) {
+        const size_t length = random() % 5;
+        const bool behind = random() % 8 == 0 && index > 0;
+        const size_t at = behind ? random() % index : index;
+        ASSERT_EQ(cursor.isQuoted(at, length), isInQuoteOrComment(text, at, length))
+            << "text [" << text << "] index " << at << " length " << length
+            << (noBackslash ? " no escapes" : "");
+        if (!behind) index += length + random() % 3;
+      }
     }
   }
 }

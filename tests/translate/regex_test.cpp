@@ -53,7 +53,8 @@ TEST(ReplacementTemplate, ExpandsEveryReferenceForm) {
 
 TEST(ReplacementTemplate, TwoDigitNumberOnlyWhenTheGroupExists) {
   std::string pattern;
-  for (int i = 0; i < 12; ++i) pattern += "(.)";
+  for (int i = 0; i < 12; ++i)
+    pattern += "(.)";
   TMatch twelve = engineMatch("abcdefghijkl", pattern);
   EXPECT_EQ(twelve.expand(R"(\12$11|\1)"), "lk|a");
   TMatch two = engineMatch("ab", "(.)(.)");
@@ -82,9 +83,9 @@ TEST(PatternCompile, HelpersAreMultiLineWithAnyNewline) {
 TEST(PatternCompile, DirectEngineDefaultsToNotEmptyWithoutMultiLine) {
   EXPECT_FALSE(engineIsMatch("a\nb", "^b$"));
   EXPECT_TRUE(engineIsMatch("a\nb", "^b$", roMultiLine));
-  EXPECT_FALSE(engineIsMatch("abc", "x*"));       // not-empty: no empty match
+  EXPECT_FALSE(engineIsMatch("abc", "x*"));  // not-empty: no empty match
   EXPECT_TRUE(engineIsMatch("abc", "x*", roNone));
-  EXPECT_FALSE(engineIsMatch("ABC", "b/i"));      // no "/i" processing on this path
+  EXPECT_FALSE(engineIsMatch("ABC", "b/i"));  // no "/i" processing on this path
   EXPECT_EQ(engineReplace("aXbxc", "x", "-", roIgnoreCase), "a-b-c");
   EXPECT_EQ(engineMatches("a1b22", R"(\d+)").size(), 2u);
 }

@@ -32,8 +32,8 @@ TEST(RegExWalk, ReportsGapsMatchesAndTail) {
   std::vector<Piece> pieces;
   std::string out;
   regExWalkText(R"(\d+)", "a1bb22c", recorder(pieces), true, -1, out);
-  const std::vector<Piece> expected = {{mpGap, "a"},   {mpMatch, "1"},  {mpAfterMatch, ""},
-                                       {mpGap, "bb"},  {mpMatch, "22"}, {mpAfterMatch, ""},
+  const std::vector<Piece> expected = {{mpGap, "a"},  {mpMatch, "1"},  {mpAfterMatch, ""},
+                                       {mpGap, "bb"}, {mpMatch, "22"}, {mpAfterMatch, ""},
                                        {mpTail, "c"}};
   EXPECT_EQ(pieces, expected);
   EXPECT_EQ(out, "a1bb22c");
@@ -56,7 +56,8 @@ TEST(RegExWalk, KeepingEveryPieceReproducesTheInput) {
   EXPECT_TRUE(forKept);
   // The case segment is scanned; comments and literals are not.
   int matches = 0;
-  for (const Piece& p : pieces) matches += p.part == mpMatch;
+  for (const Piece& p : pieces)
+    matches += p.part == mpMatch;
   EXPECT_EQ(matches, 4);
 }
 
@@ -82,8 +83,8 @@ TEST(RegExWalk, MaxCountCountsAcrossSegments) {
   segments.add("b2b2");
   std::vector<Piece> pieces;
   TSegmentList out = regExWalk(R"(\d)", segments, recorder(pieces), true, 1);
-  const std::vector<Piece> expected = {{mpGap, "a"},  {mpMatch, "1"}, {mpAfterMatch, ""},
-                                       {mpTail, "a1"}, {mpGap, "b"},  {mpMatch, "2"},
+  const std::vector<Piece> expected = {{mpGap, "a"},       {mpMatch, "1"}, {mpAfterMatch, ""},
+                                       {mpTail, "a1"},     {mpGap, "b"},   {mpMatch, "2"},
                                        {mpAfterMatch, ""}, {mpTail, "b2"}};
   EXPECT_EQ(pieces, expected);
   EXPECT_EQ(out.text(), "a1a1b2b2");
@@ -107,8 +108,8 @@ TEST(RegExWalk, EmptyTextCallsNothing) {
 }
 
 TEST(RegExWalk, TextNotAppendedIsLost) {
-  auto onlyMatches = [](const std::string&, size_t, size_t&, const TMatch* m,
-                        TSegmentList& output, TMatchPart part, bool&) {
+  auto onlyMatches = [](const std::string&, size_t, size_t&, const TMatch* m, TSegmentList& output,
+                        TMatchPart part, bool&) {
     if (part == mpMatch) output.add(m->value());
   };
   std::string out;
