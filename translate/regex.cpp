@@ -218,10 +218,6 @@ bool stripCaselessSuffix(std::string& pattern) {
 // ---------------------------------------------------------------------------
 // TMatch
 
-TMatch::TMatch(PCompiledRegEx regex, std::shared_ptr<const std::string> subject,
-               std::vector<TGroup> groups)
-    : FRegEx(std::move(regex)), FSubject(std::move(subject)), FGroups(std::move(groups)) {}
-
 size_t TMatch::groupCount() const {
   return FRegEx ? FRegEx->captureCount() : 0;
 }

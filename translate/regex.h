@@ -59,8 +59,6 @@ struct TGroup {
 class TMatch {
  public:
   TMatch() = default;
-  TMatch(PCompiledRegEx regex, std::shared_ptr<const std::string> subject,
-         std::vector<TGroup> groups);
 
   bool success() const { return !FGroups.empty() && FGroups[0].success; }
   size_t index() const { return success() ? FGroups[0].index : 0; }
