@@ -70,6 +70,11 @@ void regExWalkText(const std::string& pattern, const std::string& text,
                    const TRegExWalkProc& callback, bool skipQuoted, int maxCount,
                    std::string& output);
 
+/// The quote test for the place of a match in `text`.
+inline bool isInQuoteOrComment(const std::string& text, const TMatch& match) {
+  return isInQuoteOrComment(text, match.index(), match.length());
+}
+
 /// Replaces every "<groupName>" in `tmpl` by the text of that group of `match`.
 void fillGroupPlaceholder(std::string& tmpl, const TMatch& match, const std::string& groupName);
 
