@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "translate/regex.h"
+#include "translate/text_case.h"
 
 namespace quillon {
 
@@ -17,29 +18,6 @@ bool isDigit(char c) {
 }
 
 enum class CaseChange { upper, lower, first, initials };
-
-// Rewrites the letters of a UTF-8 text; `change` decides per code point.
-template <typename Change>
-std::string mapCodePoints(const std::string& text, Change change) {
-  std::string out;
-  out.reserve(text.size());
-  auto bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t pos = 0, size = static_cast<utf8proc_ssize_t>(text.size());
-  while (pos < size) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(bytes + pos, size - pos, &cp);
-    if (n <= 0) {  // not UTF-8: copy the byte as it is
-      out.push_back(text[static_cast<size_t>(pos)]);
-      ++pos;
-      continue;
-    }
-    utf8proc_uint8_t encoded[4];
-    utf8proc_ssize_t m = utf8proc_encode_char(change(cp), encoded);
-    out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(m));
-    pos += n;
-  }
-  return out;
-}
 
 bool isWordCodePoint(utf8proc_int32_t cp) {
   switch (utf8proc_category(cp)) {
@@ -58,19 +36,19 @@ bool isWordCodePoint(utf8proc_int32_t cp) {
 std::string changeCase(const std::string& text, CaseChange kind) {
   switch (kind) {
     case CaseChange::upper:
-      return mapCodePoints(text, [](utf8proc_int32_t cp) { return utf8proc_toupper(cp); });
+      return upperCase(text);
     case CaseChange::lower:
-      return mapCodePoints(text, [](utf8proc_int32_t cp) { return utf8proc_tolower(cp); });
+      return lowerCase(text);
     case CaseChange::first: {
       bool first = true;
-      return mapCodePoints(text, [&first](utf8proc_int32_t cp) {
+      return mapCodePoints(text, [&first](int32_t cp) {
         bool isFirst = std::exchange(first, false);
         return isFirst ? utf8proc_toupper(cp) : cp;
       });
     }
     case CaseChange::initials: {
       bool wordStart = true;
-      return mapCodePoints(text, [&wordStart](utf8proc_int32_t cp) {
+      return mapCodePoints(text, [&wordStart](int32_t cp) {
         bool isWord = isWordCodePoint(cp);
         bool atStart = std::exchange(wordStart, !isWord);
         return isWord && atStart ? utf8proc_toupper(cp) : cp;

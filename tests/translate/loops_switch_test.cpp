@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "translate/code_split.h"
+#include "translate/loops_switch.h"
+
+namespace quillon {
+namespace {
+
+std::string switchText(const std::string& text) {
+  return spliteCcodeSwitch(false, TSegmentList::fromText(text)).text();
+}
+
+std::string forText(const std::string& text) {
+  return spliteCcodeFor(false, TSegmentList::fromText(text)).text();
+}
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+TEST(SwitchSplitter, GroupsLabelsDropsBreaksAndWrapsBranches) {
+  static const Case kCases[] = {
+      // shared branch of two statements: labels joined, break gone, braces
+      {"switch (x) {\r\n case 1:\r\n case 2: a(); b(); break;\r\n}",
+       "switch (x) {\r\n case 1,\r\n case 2: {   a(); b(); }\r\n}"},
+      // one statement and break: no braces
+      {"switch (x) {\r\n case 1: a(); break;\r\n}", "switch (x) {\r\n case 1: a();\r\n}"},
+      // a lone return is wrapped
+      {"switch (x) {\r\n case 1: return x;\r\n}", "switch (x) {\r\n case 1: {   return x; }\r\n}"},
+      // a loop keeps its own break
+      {"switch (x) {\r\n case 1: while (y) { break; } break;\r\n}",
+       "switch (x) {\r\n case 1: while (y) { break; }\r\n}"},
+      // default at the end is converted too
+      {"switch (x) {\r\n case 1: a(); break;\r\n default: b(); break;\r\n}",
+       "switch (x) {\r\n case 1: a();\r\n default: b();\r\n}"},
+      // no closing brace: the text stays as it is
+      {"switch (x) { case 1: a(); break;", "switch (x) { case 1: a(); break;"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(switchText(c.input), c.expected);
+  }
+}
+
+// A branch ends at the next word "case" wherever it stands, so the nested
+// switch's own branch loses its break and the outer one keeps the break that
+// follows the nested block.
+TEST(SwitchSplitter, NestedSwitchBranchEndsAtItsOwnCase) {
+  EXPECT_EQ(switchText("switch (a) {\r\n case 1: switch (b) { case 2: f(); break; } break;\r\n}"),
+            "switch (a) {\r\n case 1: switch (b) { case 2: f(); } break;\r\n}");
+}
+
+TEST(ForSplitter, RewritesGeneralLoopsAndProtectsHeads) {
+  static const Case kCases[] = {
+      // F1: no step, body left after the head
+      {"\r\n  for (i = 0; i < n;) x();", "\r\n  i = 0;\r\n  while ( i < n) x();"},
+      // F2: no initialisation, braced body: the step goes to the end of the body
+      {"\r\n  for (; i < n; i++) { x(); }",
+       "\r\n  while ( i < n)\r\n  { x(); \r\n  \r\n   i++;;\r\n  }"},
+      // a head followed by "{" without a blank is not rewritten, only cut out
+      {"for (p = q; p; p = p->next){ x(); }", "for (p = q; p; p = p->next){ x(); }"},
+      {"for (;;) { x(); }", "for (;;) { x(); }"},
+      // no closing brace: unchanged
+      {" for (; i < n; i++) { x();", " for (; i < n; i++) { x();"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(forText(c.input), c.expected);
+  }
+  TSegmentList heads = spliteCcodeFor(false, TSegmentList::fromText("for (;;) { x(); }"));
+  ASSERT_GE(heads.count(), 1u);
+  EXPECT_EQ(heads[0].text, "for (;;)");
+  ASSERT_TRUE(heads[0].option);
+  EXPECT_EQ(heads[0].option->expressType, etFor);
+}
+
+TEST(ForSplitter, GeneralLoopBecomesWhileUnlessTheSegmentHoldsACountingLoop) {
+  EXPECT_EQ(forText("\r\nfor (p = q; p != 0; p = p->next) { x(); }"),
+            "\r\np = q;\r\nwhile ( p != 0)\r\n{ x(); \r\n\r\n p = p->next;;\r\n}");
+  const std::string mixed =
+      "for (i = 0; i < n; i++) { y(); }\r\nfor (p = q; p != 0; p = p->next) { x(); }";
+  EXPECT_EQ(forText(mixed), mixed);
+}
+
+TEST(ForHeader, HeadTable) {
+  static const Case kCases[] = {
+      {"for (int i = 0; i < n; i++)", "for var i: Int32 = 0 to Int32(n) -1 do "},
+      {"for (int i = 0; i <= n - 1; ++i)", "for var i: Int32 = 0 to Int32(n - 1) do "},
+      {"for (k = 1; k <= 10; ++k)", "for k = 1 to 10 do "},
+      {"for (k = 1; k < 10; k++)", "for k = 1 to 10 -1 do "},
+      {"for (auto x : items)", "for var x : auto in  items do "},
+      {"for (x : items)", "for x in  items do "},
+      // must not match: two-word type, different counter, a step other than ++
+      {"for (unsigned int i = 0; i < n; i++)", nullptr},
+      {"for (i = 0; j < n; i++)", nullptr},
+      {"for (i = 0; i < n; i += 2)", nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    std::string line = c.input;
+    bool done = true;
+    convertForHeader(line, done);
+    EXPECT_EQ(done, c.expected != nullptr);
+    EXPECT_EQ(line, c.expected ? c.expected : c.input);
+  }
+}
+
+TEST(WrapKeepingBlanks, PutsBracketsInsideTheBlanks) {
+  EXPECT_EQ(wrapKeepingBlanks("\r\n  a; b;\u00a0 ", "{", "}"), "\r\n  {a; b;}\u00a0 ");
+  EXPECT_EQ(wrapKeepingBlanks("x", "{", "}"), "{x}");
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,307 @@
+#include "translate/loops_switch.h"
+
+#include <utf8proc.h>
+#include <algorithm>
+
+#include "translate/code_split.h"
+
+namespace quillon {
+
+namespace {
+
+// The rows of convertForHeader, tried in order; the first that rewrites wins.
+struct ForHeadRow {
+  const char* pattern;
+  const char* head;
+  bool counting;  // through rewriteForLoop; otherwise a plain replace
+};
+
+static const ForHeadRow kForHeadRows[] = {
+    // typed counter, post-increment
+    {R"(\bfor\s*\(\s*(?<e1>\w+)\s+(?<e2>\w+)\s*\=\s*(?<e3>\w+)\s*;\s*(\2)\s*<(?<eq>=)?\s*(?<e4>[^;]+)\s*;\s*\2\+\+\s*\))",
+     "for var ${e2}: Int32 = ${e3} to Int32(${e4})", true},
+    // typed counter, pre-increment
+    {R"(\bfor\s*\(\s*(?<e1>\w+)\s+(?<e2>\w+)\s*\=\s*(?<e3>\w+)\s*;\s*(\2)\s*<(?<eq>=)?\s*(?<e4>[^;]+)\s*;\s*\+\+\2\s*\))",
+     "for var ${e2}: Int32 = ${e3} to Int32(${e4})", true},
+    // counter declared elsewhere, post-increment
+    {R"(\bfor\s*\(\s*(?<e2>\w+)\s*\=\s*(?<e3>\w+)\s*;\s*(\1)\s*<(?<eq>=)?\s*(?<e4>[^;]+)\s*;\s*(\1)\+\+\s*\))",
+     "for ${e2} = ${e3} to ${e4}", true},
+    // counter declared elsewhere, pre-increment
+    {R"(\bfor\s*\(\s*(?<e2>\w+)\s*\=\s*(?<e3>\w+)\s*;\s*(\1)\s*<(?<eq>=)?\s*(?<e4>[^;]+)\s*;\s*\+\+(\1)\s*\))",
+     "for ${e2} = ${e3} to ${e4}", true},
+    // typed range loop
+    {R"(\bfor\s*\(\s*(?<e1>\w+)\s+(?<e2>\w+)\s*:(?<e3>[^{]+?)\))",
+     "for var ${e2} : ${e1} in ${e3} do ", false},
+    // untyped range loop
+    {R"(\bfor\s*\(\s*(?<e2>\w+)\s*:(?<e3>[^{]+?)\))", "for ${e2} in ${e3} do ", false},
+};
+
+// The loops convertForHeader turns into Pascal for heads (rows 1-4 and 6):
+// the for splitter leaves a segment holding one of them alone.
+static const int kCountingLoopRows[] = {0, 1, 2, 3, 5};
+
+// Walk pieces other than matches are copied unchanged.
+bool keepUnlessMatch(TMatchPart part, bool& keepOriginal) {
+  keepOriginal = part != mpMatch;
+  return part == mpMatch;
+}
+
+// A case or default branch `e2` ends before the close brace of the switch.
+std::string branchBody(const std::string& e2) {
+  std::string body;
+  extractGroup('{', '}', e2, true, body, 0);
+  return body;
+}
+
+// Rewrites one branch and appends it after its label; the walk goes on
+// after the branch.
+void appendBranch(const TMatch& match, bool flag, size_t& endPos, TSegmentList& output) {
+  const std::string label = match.groupValue("e1");
+  std::string body = branchBody(match.groupValue("e2"));
+  endPos = match.index() + label.size() + body.size();
+  spliteInCaseCode(body, flag);
+  wrapCaseBody(body);
+  output.add(label + body);
+}
+
+// The default branch at the end of a switch block.
+std::string convertDefaultBranch(const std::string& tail, bool flag) {
+  auto defaultBranch = [flag](const std::string&, size_t, size_t& endPos, const TMatch* match,
+                              TSegmentList& output, TMatchPart part, bool& keepOriginal) {
+    if (keepUnlessMatch(part, keepOriginal)) appendBranch(*match, flag, endPos, output);
+  };
+  std::string out;
+  regExWalkText(R"((?<e1>\bdefault\s*:)(?<e2>[\s\S]+))", tail, defaultBranch, true, -1, out);
+  return out;
+}
+
+// A whole switch block, from "switch" through the brace that closes it.
+std::string convertSwitchBlock(const std::string& block, bool flag) {
+  auto caseBranch = [flag](const std::string& text, size_t startPos, size_t& endPos,
+                           const TMatch* match, TSegmentList& output, TMatchPart part,
+                           bool& keepOriginal) {
+    if (part == mpTail)
+      output.add(convertDefaultBranch(text.substr(startPos, endPos - startPos), flag));
+    else if (keepUnlessMatch(part, keepOriginal))
+      appendBranch(*match, flag, endPos, output);
+  };
+  std::string out;
+  regExWalkText(R"((?<e1>\bcase\b\s+.+?\s*:)(?<e2>(?:((?!\bcase\b|\bdefault\b)[\s\S])*)))", block,
+                caseBranch, true, -1, out);
+  return out;
+}
+
+}  // namespace
+
+TSegmentList spliteCcodeSwitch(bool flag, const TSegmentList& segments) {
+  auto switchBlock = [flag](const std::string& text, size_t, size_t& endPos, const TMatch* match,
+                            TSegmentList& output, TMatchPart part, bool& keepOriginal) {
+    if (!keepUnlessMatch(part, keepOriginal)) return;
+    std::string block;
+    if (!extractGroup('{', '}', text, false, block, match->index())) {
+      keepOriginal = true;  // no closing brace here: the text stays as it is
+      return;
+    }
+    endPos = match->index() + block.size();
+    output.add(convertSwitchBlock(block, flag));
+  };
+  TSegmentList switches =
+      regExWalk(R"(\bswitch\s*\(\s*[\s\S]+?\s*\)\s*\{)", segments, switchBlock, false, -1);
+
+  // A run of labels "case 1: case 2:" becomes one label list "case 1, case 2:".
+  auto joinLabels = [](const std::string&, size_t, size_t&, const TMatch* match,
+                       TSegmentList& output, TMatchPart part, bool& keepOriginal) {
+    if (!keepUnlessMatch(part, keepOriginal)) return;
+    std::string labels = match->groupValue("e1");
+    TRegExReplace(labels, R"((?<e1>\bcase\b\s+.+?\s*):)", "${e1},", true);
+    output.add(labels + match->groupValue("e2"));
+  };
+  return regExWalk(R"((?<e1>(\s*\bcase\b\s+.+?\s*:)+)(?<e2>\s*\bcase\b\s+.+?\s*:))", switches,
+                   joinLabels, false, -1);
+}
+
+void spliteInCaseCode(std::string& text, bool flag) {
+  auto branchCode = [flag](const std::string& whole, size_t startPos, size_t& endPos,
+                           const TMatch* match, TSegmentList& output, TMatchPart part,
+                           bool& keepOriginal) {
+    if (part == mpAfterMatch) return;
+    if (part != mpMatch) {  // the branch's own statements: its breaks go
+      std::string piece = whole.substr(startPos, endPos - startPos);
+      TRegExReplace(piece, R"(\s*\bbreak\s*;)", "", true);
+      output.add(std::move(piece));
+      return;
+    }
+    std::string block;
+    if (!extractGroup('{', '}', whole, false, block, match->index()) || trimText(block).empty()) {
+      keepOriginal = true;  // the keyword alone; what follows is branch text
+      return;
+    }
+    endPos = match->index() + block.size();
+    if (match->value() == "switch")
+      output.add(spliteCcodeSwitch(flag, TSegmentList::fromText(block)).text());
+    else
+      output.add(block);  // a loop keeps its own break statements
+  };
+  std::string out;
+  regExWalkText(R"(\b(while|for|foreach|switch)\b)", text, branchCode, true, -1, out);
+  text = std::move(out);
+}
+
+void wrapCaseBody(std::string& text) {
+  const std::string t = trimText(text);
+  if (t.starts_with('{') && t.ends_with('}')) return;
+  const std::string idn = regExMatch(text, R"(^(?<idn>\s*))", false).groupValue("idn");
+  const auto semicolons = std::count(t.begin(), t.end(), ';');
+  // One plain statement needs no block; a return becomes two statements.
+  if (semicolons <= 1 && !regExMatch(text, R"(^\s*return\b)", true).success()) return;
+  text = wrapKeepingBlanks(text, "{" + idn + "  ", idn + "}");
+}
+
+namespace {
+
+bool isWrapBlank(int32_t cp) {
+  switch (cp) {
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case ' ':
+    case 0x85:
+    case 0xA0:
+      return true;
+  }
+  const auto category = utf8proc_category(cp);
+  return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
+         category == UTF8PROC_CATEGORY_ZP;
+}
+
+// The code point starting at `pos`, and its length in bytes (1 for a stray byte).
+int32_t codePointAt(const std::string& text, size_t pos, size_t& length) {
+  utf8proc_int32_t cp = -1;
+  auto bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  utf8proc_ssize_t n =
+      utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
+  length = n > 0 ? static_cast<size_t>(n) : 1;
+  return n > 0 ? cp : -1;
+}
+
+}  // namespace
+
+std::string wrapKeepingBlanks(const std::string& text, const std::string& opening,
+                              const std::string& closing) {
+  size_t leadEnd = 0, length = 0;
+  while (leadEnd < text.size() && isWrapBlank(codePointAt(text, leadEnd, length)))
+    leadEnd += length;
+  if (leadEnd == text.size())  // white space only: it is both lead and trail
+    return text + opening + closing + text;
+  size_t trailStart = text.size();
+  while (trailStart > leadEnd) {
+    size_t start = trailStart - 1;
+    while (start > leadEnd && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+      --start;
+    if (!isWrapBlank(codePointAt(text, start, length))) break;
+    trailStart = start;
+  }
+  return text.substr(0, leadEnd) + opening + text.substr(leadEnd, trailStart - leadEnd) + closing +
+         text.substr(trailStart);
+}
+
+namespace {
+
+// The parts of a rewritten loop that F2 and F3 share: the while head, the
+// body, the step at its end.
+std::string whileLoop(const std::string& idn, const std::string& test, const std::string& body,
+                      const std::string& step) {
+  std::string steps;
+  prefixEachItem(step, idn, steps);
+  return idn + "while (" + test + ")" + idn + "{" + body + idn + steps + ";" + idn + "}";
+}
+
+// The block of a loop whose head `match` ends with its opening brace, and
+// the body inside the braces. False when the block has no closing brace.
+bool loopBlock(const std::string& text, const TMatch& match, std::string& block,
+               std::string& body) {
+  if (!extractGroup('{', '}', text, false, block, match.index())) return false;
+  if (block.size() <= match.length()) return false;
+  body = block.substr(match.length(), block.size() - match.length() - 1);
+  return true;
+}
+
+bool holdsCountingLoop(const std::string& text) {
+  for (int row : kCountingLoopRows)
+    if (regExMatch(text, kForHeadRows[row].pattern, true).success()) return true;
+  return false;
+}
+
+}  // namespace
+
+TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
+  // F1: a loop with no step; its body stays where it is.
+  auto noStep = [](const std::string&, size_t, size_t&, const TMatch* match, TSegmentList& output,
+                   TMatchPart part, bool& keepOriginal) {
+    if (!keepUnlessMatch(part, keepOriginal)) return;
+    const std::string idn = match->groupValue("idn");
+    std::string init;
+    prefixEachItem(match->groupValue("e1"), idn, init);
+    output.add(init + idn + "while (" + match->groupValue("e2") + ")");
+  };
+  // F2 and F3: a loop with a braced body becomes a while loop with the step
+  // at the end of its body. F3 keeps its loop when the segment holds a
+  // counting loop, which becomes a Pascal for head later.
+  auto bracedLoop = [](bool general) {
+    return [general](const std::string& text, size_t, size_t& endPos, const TMatch* match,
+                     TSegmentList& output, TMatchPart part, bool& keepOriginal) {
+      if (!keepUnlessMatch(part, keepOriginal)) return;
+      std::string block, body;
+      if ((general && holdsCountingLoop(text)) || !loopBlock(text, *match, block, body)) {
+        keepOriginal = true;
+        return;
+      }
+      endPos = match->index() + block.size();
+      const std::string idn = match->groupValue("idn");
+      std::string init;
+      if (general) prefixEachItem(match->groupValue("e0"), idn, init);
+      output.add(init + whileLoop(idn, match->groupValue("e1"), body, match->groupValue("e2")));
+    };
+  };
+  // F4: every remaining head is cut out whole and protected.
+  auto protectHead = [](const std::string& text, size_t, size_t& endPos, const TMatch* match,
+                        TSegmentList& output, TMatchPart part, bool& keepOriginal) {
+    if (!keepUnlessMatch(part, keepOriginal)) return;
+    std::string head;
+    if (!extractGroup('(', ')', text, false, head, match->index())) {
+      keepOriginal = true;
+      return;
+    }
+    endPos = match->index() + head.size();
+    output.add(head, makeLineOption(etFor));
+  };
+
+  TSegmentList list = segments;
+  list =
+      regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e1>[^;]+?);(?<e2>[^;]+?);\))", list, noStep, false, -1);
+  list = regExWalk(R"((?<idn>\s*)\bfor\s*\(\s*;(?<e1>[^;]+?);(?<e2>[\s\S]+?)\)\s+{)", list,
+                   bracedLoop(false), false, -1);
+  list = regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)",
+                   list, bracedLoop(true), false, -1);
+  return regExWalk(R"(\bfor\b\s*\()", list, protectHead, false, -1);
+}
+
+bool rewriteForLoop(std::string& line, const std::string& pattern, const std::string& tmpl) {
+  TMatch match = regExMatch(line, pattern, true);
+  if (!match.success()) return false;
+  const bool inclusive = !trimText(match.groupValue("eq")).empty();
+  TRegExReplace(line, pattern, tmpl + (inclusive ? " do " : " -1 do "), false);
+  return true;
+}
+
+void convertForHeader(std::string& line, bool& done) {
+  for (const ForHeadRow& row : kForHeadRows) {
+    done = row.counting ? rewriteForLoop(line, row.pattern, row.head)
+                        : TRegExReplace(line, row.pattern, row.head, true);
+    if (done) return;
+  }
+}
+
+}  // namespace quillon
