@@ -34,12 +34,6 @@ TRegExWalkProc tagMatchesAs(TExpressType kind) {
   };
 }
 
-// Every walk piece other than a match is kept as it is.
-bool keepUnlessMatch(TMatchPart part, bool& keepOriginal) {
-  keepOriginal = part != mpMatch;
-  return part == mpMatch;
-}
-
 }  // namespace
 
 std::string trimText(const std::string& text) {

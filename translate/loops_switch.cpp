@@ -40,12 +40,6 @@ static const ForHeadRow kForHeadRows[] = {
 // the for splitter leaves a segment holding one of them alone.
 static const int kCountingLoopRows[] = {0, 1, 2, 3, 5};
 
-// Walk pieces other than matches are copied unchanged.
-bool keepUnlessMatch(TMatchPart part, bool& keepOriginal) {
-  keepOriginal = part != mpMatch;
-  return part == mpMatch;
-}
-
 // A case or default branch `e2` ends before the close brace of the switch.
 std::string branchBody(const std::string& e2) {
   std::string body;

@@ -39,6 +39,13 @@ using TRegExWalkProc = std::function<void(const std::string& text, size_t startP
                                           const TMatch* match, TSegmentList& output,
                                           TMatchPart part, bool& keepOriginal)>;
 
+/// For walk callbacks that handle only matches: keeps every other piece as it
+/// is and tells whether this one is a match.
+inline bool keepUnlessMatch(TMatchPart part, bool& keepOriginal) {
+  keepOriginal = part != mpMatch;
+  return part == mpMatch;
+}
+
 /// Compiles a helper pattern: "/i" suffix processed, multi-line.
 PCompiledRegEx compileHelperPattern(const std::string& pattern);
 
