@@ -29,7 +29,7 @@ bool isInQuoteOrComment(const std::string& text, size_t index, size_t length);
 /// over the text however many places are tested, with the same answers as
 /// isInQuoteOrComment. Places are tested in text order, each range starting
 /// at or after the end of the one before; an earlier place is answered by
-/// scanning afresh.
+/// scanning afresh. The text must outlive the cursor.
 class TQuoteCursor {
  public:
   explicit TQuoteCursor(const std::string& text);
