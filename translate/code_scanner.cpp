@@ -76,6 +76,13 @@ size_t scanLimit(size_t size, size_t index, size_t length) {
 
 }  // namespace
 
+void scanCodeStep(const std::string& text, TScanState& state, std::string* collector, size_t& pos) {
+  const char c = text[pos];
+  if (scanCodeChar(c, charAt(text, pos + 1), state, collector, pos)) return;
+  if (collector) collector->push_back(c);
+  ++pos;
+}
+
 bool isInQuoteOrComment(const std::string& text, size_t index, size_t length) {
   if (text.empty()) return false;
   const size_t last = scanLimit(text.size(), index, length);

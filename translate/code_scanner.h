@@ -19,6 +19,11 @@ extern bool noBackslashEscapes;
 /// advanced `pos`. On false the caller appends `c` and advances by one.
 bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, size_t& pos);
 
+/// One scanner step over `text` at `pos`, the caller's part included: a
+/// character the step did not consume is appended to `collector` (if any)
+/// and passed.
+void scanCodeStep(const std::string& text, TScanState& state, std::string* collector, size_t& pos);
+
 /// Whether the text from `index` (0-based byte offset) for `length` bytes
 /// starts inside a string literal, character literal or comment, starts with
 /// the opening quote or comment mark of one, or ends inside one. Scans the

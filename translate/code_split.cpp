@@ -11,18 +11,6 @@ bool isTrimmed(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-char charAt(const std::string& text, size_t pos) {
-  return pos < text.size() ? text[pos] : '\0';
-}
-
-// One scanner step at `pos`; the characters go to `collector`.
-void scanStep(const std::string& text, TScanState& state, std::string* collector, size_t& pos) {
-  const char c = text[pos];
-  if (scanCodeChar(c, charAt(text, pos + 1), state, collector, pos)) return;
-  if (collector) collector->push_back(c);
-  ++pos;
-}
-
 // A walk callback that tags every match as `kind` and keeps everything else.
 TRegExWalkProc tagMatchesAs(TExpressType kind) {
   return [kind](const std::string& text, size_t startPos, size_t& endPos, const TMatch*,
@@ -154,7 +142,7 @@ std::vector<std::string> splitLines(const std::string& text) {
       break;
     }
     lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && charAt(text, end + 1) == '\n' ? 2 : 1);
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }
@@ -197,7 +185,7 @@ TSegmentList splitSegmentsAt(const TSegmentList& segments, const std::string& de
         pos += delimiter.size();
         continue;
       }
-      scanStep(text, state, &collected, pos);
+      scanCodeStep(text, state, &collected, pos);
     }
     if (!collected.empty()) output.add(std::move(collected));
   }
@@ -275,7 +263,7 @@ bool replaceInCode(std::string& text, const std::string& find, const std::string
       replaced = true;
       continue;
     }
-    scanStep(text, state, &result, pos);
+    scanCodeStep(text, state, &result, pos);
   }
   if (replaced) text = std::move(result);
   return replaced;
@@ -306,7 +294,7 @@ void appendAfterGroup(char open, char close, const std::string& text, std::strin
         return;
       }
     }
-    scanStep(text, state, &result, pos);
+    scanCodeStep(text, state, &result, pos);
   }
 }
 
@@ -333,7 +321,7 @@ bool extractGroup(char open, char close, const std::string& text, bool untilEnd,
         return true;
       }
     }
-    scanStep(text, state, &collected, pos);
+    scanCodeStep(text, state, &collected, pos);
   }
   if (!untilEnd) return false;
   result = std::move(collected);
@@ -361,7 +349,7 @@ bool isBalanced(const std::string& opens, const std::string& closes, const std::
         if (c == closes[k] && --depths[k] < 0) return false;
       }
     }
-    scanStep(text, state, nullptr, pos);
+    scanCodeStep(text, state, nullptr, pos);
   }
   for (int depth : depths)
     if (depth != 0) return false;
@@ -381,7 +369,7 @@ int countGroups(char open, char close, const std::string& text) {
       if (text[pos] == open) ++depth;
       if (text[pos] == close && --depth == 0) ++groups;
     }
-    scanStep(text, state, nullptr, pos);
+    scanCodeStep(text, state, nullptr, pos);
   }
   return groups;
 }
