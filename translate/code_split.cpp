@@ -7,10 +7,6 @@ namespace quillon {
 
 namespace {
 
-bool isTrimmed(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
 // A walk callback that tags every match as `kind` and keeps everything else.
 TRegExWalkProc tagMatchesAs(TExpressType kind) {
   return [kind](const std::string& text, size_t startPos, size_t& endPos, const TMatch*,
@@ -23,22 +19,6 @@ TRegExWalkProc tagMatchesAs(TExpressType kind) {
 }
 
 }  // namespace
-
-std::string trimText(const std::string& text) {
-  size_t from = 0, to = text.size();
-  while (from < to && isTrimmed(text[from]))
-    ++from;
-  while (to > from && isTrimmed(text[to - 1]))
-    --to;
-  return text.substr(from, to - from);
-}
-
-std::string trimRight(const std::string& text) {
-  size_t to = text.size();
-  while (to > 0 && isTrimmed(text[to - 1]))
-    --to;
-  return text.substr(0, to);
-}
 
 // --- comments --------------------------------------------------------------
 
@@ -128,26 +108,7 @@ std::string stripComments(const std::string& text) {
   return result;
 }
 
-namespace {
-
-// The lines of a text, split at CR LF, LF or CR; a final line break ends the
-// last line rather than starting an empty one.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void commentOutLines(const std::string& text, const std::string& tag, std::string& result) {
   if (trimText(text).empty()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/linked_dictionary.h"
+#include "translate/text_case.h"
 #include "translate/utils.h"
 
 namespace quillon {
@@ -102,11 +103,5 @@ TFunWords getFunSuffixWords(const std::string& text);
 
 std::string autoFreeName(const std::string& name);
 std::string autoFreeName(const std::string& name, int number);
-
-// --- text ---------------------------------------------------------------------
-
-/// Removes characters up to the blank at both ends (tabs, line breaks...).
-std::string trimText(const std::string& text);
-std::string trimRight(const std::string& text);
 
 }  // namespace quillon

@@ -1,8 +1,23 @@
 #include "translate/text_case.h"
 
+#include <algorithm>
+
 #include <utf8proc.h>
 
 namespace quillon {
+
+namespace {
+
+bool isAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isTrimmed(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+}  // namespace
 
 std::string mapCodePoints(const std::string& text, const std::function<int32_t(int32_t)>& change) {
   std::string out;
@@ -24,12 +39,56 @@ std::string mapCodePoints(const std::string& text, const std::function<int32_t(i
   return out;
 }
 
+// Identifiers are nearly always ASCII; those skip the code point walk.
 std::string upperCase(const std::string& text) {
+  if (isAscii(text)) {
+    std::string out = text;
+    for (char& c : out)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
   return mapCodePoints(text, [](int32_t cp) { return utf8proc_toupper(cp); });
 }
 
 std::string lowerCase(const std::string& text) {
+  if (isAscii(text)) {
+    std::string out = text;
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   return mapCodePoints(text, [](int32_t cp) { return utf8proc_tolower(cp); });
+}
+
+std::string trimText(const std::string& text) {
+  size_t from = 0, to = text.size();
+  while (from < to && isTrimmed(text[from]))
+    ++from;
+  while (to > from && isTrimmed(text[to - 1]))
+    --to;
+  return text.substr(from, to - from);
+}
+
+std::string trimRight(const std::string& text) {
+  size_t to = text.size();
+  while (to > 0 && isTrimmed(text[to - 1]))
+    --to;
+  return text.substr(0, to);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
 }
 
 }  // namespace quillon

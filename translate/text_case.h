@@ -1,9 +1,10 @@
-// Unicode case mapping of UTF-8 text (simple, code point by code point).
+// Case mapping, trimming and line splitting of UTF-8 text.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -11,7 +12,16 @@ namespace quillon {
 /// UTF-8 are copied as they are.
 std::string mapCodePoints(const std::string& text, const std::function<int32_t(int32_t)>& change);
 
+/// Simple (one code point to one code point) Unicode case mapping.
 std::string upperCase(const std::string& text);
 std::string lowerCase(const std::string& text);
+
+/// Removes the characters up to the blank (tabs, line breaks...) at both ends.
+std::string trimText(const std::string& text);
+std::string trimRight(const std::string& text);
+
+/// The lines of a text, split at CR LF, LF or CR; a final line break ends the
+/// last line rather than starting an empty one.
+std::vector<std::string> splitLines(const std::string& text);
 
 }  // namespace quillon
