@@ -7,5 +7,7 @@
 #include "model/element.h"
 #include "model/identstringbuiler.h"
 #include "model/linked_dictionary.h"
+#include "model/routine.h"
 #include "model/unit_elements.h"
+#include "model/unit_printer.h"
 #include "model/variable.h"

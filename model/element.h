@@ -126,6 +126,14 @@ class TPascalElementList : public TPascalElement {
   void ChangeIndex(const std::string& aName, int newIndex) {
     FElementMap.ChangeIndex(aName, newIndex);
   }
+  /// Lists the elements under their current names, in the same order (after
+  /// elements were renamed).
+  void rebuildKeys() {
+    const std::vector<T*> elements = FElementMap.Values();
+    FElementMap.Clear();
+    for (T* el : elements)
+      add(el);
+  }
 
   /// The list moves, and its elements follow it to the new owner.
   void SetOwner(TPascalElement* aOwner) override {

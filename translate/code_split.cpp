@@ -110,20 +110,6 @@ std::string stripComments(const std::string& text) {
 
 namespace {}  // namespace
 
-void commentOutLines(const std::string& text, const std::string& tag, std::string& result) {
-  if (trimText(text).empty()) {
-    result = text;
-    return;
-  }
-  const std::string prefix = tag.empty() ? "//" : "//" + tag + " /";
-  result.clear();
-  for (const std::string& line : splitLines(text)) {
-    if (!trimText(line).empty()) result += prefix;
-    result += line;
-    result += "\r\n";
-  }
-}
-
 // --- statements ------------------------------------------------------------
 
 TSegmentList splitSegmentsAt(const TSegmentList& segments, const std::string& delimiter,

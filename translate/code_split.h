@@ -30,9 +30,6 @@ void peelLeadingComments(std::string& text, bool& found, TSegmentList& comments)
 /// comments. String literals are not tracked.
 std::string stripComments(const std::string& text);
 
-/// Puts "//" (and "tag /" when `tag` is given) in front of every non-blank line.
-void commentOutLines(const std::string& text, const std::string& tag, std::string& result);
-
 // --- statements ------------------------------------------------------------
 
 /// Cuts a routine body into statements: switch and for reshaped first, then

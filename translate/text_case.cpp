@@ -91,4 +91,18 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+void commentOutLines(const std::string& text, const std::string& tag, std::string& result) {
+  if (trimText(text).empty()) {
+    result = text;
+    return;
+  }
+  const std::string prefix = tag.empty() ? "//" : "//" + tag + " /";
+  result.clear();
+  for (const std::string& line : splitLines(text)) {
+    if (!trimText(line).empty()) result += prefix;
+    result += line;
+    result += "\r\n";
+  }
+}
+
 }  // namespace quillon

@@ -24,4 +24,7 @@ std::string trimRight(const std::string& text);
 /// last line rather than starting an empty one.
 std::vector<std::string> splitLines(const std::string& text);
 
+/// Puts "//" (and "tag /" when `tag` is given) in front of every non-blank line.
+void commentOutLines(const std::string& text, const std::string& tag, std::string& result);
+
 }  // namespace quillon
