@@ -1,0 +1,151 @@
+#include "workbench/rep_recs.h"
+
+#include <algorithm>
+
+#include <utf8proc.h>
+
+#include "translate/regex.h"
+#include "translate/trace.h"
+#include "translate/utils.h"
+
+namespace quillon {
+
+namespace {
+
+const std::string kSeparator = "%%%%";
+
+// Letters (Lu, Ll, Lt, Lm, Lo) and decimal digits; the underscore is neither.
+bool isLetterOrDigit(int32_t cp) {
+  switch (utf8proc_category(cp)) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_ND:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t firstCodePoint(const std::string& text) {
+  utf8proc_int32_t cp = -1;
+  utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &cp);
+  return cp;
+}
+
+int32_t lastCodePoint(const std::string& text) {
+  size_t start = text.size();
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+    --start;
+  return start > 0 ? firstCodePoint(text.substr(start - 1)) : -1;
+}
+
+size_t codePointCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string addWordBounds(std::string p) {
+  if (isLetterOrDigit(firstCodePoint(p))) p = "\\b" + p;
+  const bool caseless = stripCaselessSuffix(p);
+  if (isLetterOrDigit(lastCodePoint(p)) && !p.ends_with("\\b")) p += "\\b";
+  if (caseless) p += "/i";
+  return p;
+}
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+bool isValidRegEx(const std::string& pattern) {
+  try {
+    compileRegEx(pattern, roNone);
+    return true;
+  } catch (const ERegularExpressionError&) {
+    return false;
+  }
+}
+
+TRegExReplaceRec parseRepRec(const std::string& line) {
+  TRegExReplaceRec rec;
+  if (line.empty()) return rec;
+  const size_t first = line.find(kSeparator);
+  const std::string pattern = line.substr(0, first);
+  if (pattern.empty()) return rec;
+  if (pattern.starts_with("//")) {
+    rec.rrType = rrComment;
+    return rec;
+  }
+  if (!isValidRegEx(pattern)) {
+    rec.rrType = rrError;
+    return rec;
+  }
+  rec.rrType = rrRegEx;
+  rec.regEx = pattern;
+  if (first != std::string::npos) {
+    const size_t from = first + kSeparator.size();
+    std::string replacement = line.substr(from, line.find(kSeparator, from) - from);
+    replacement = replacement.substr(0, replacement.find("//"));
+    replaceAll(replacement, "\\/\\/", "//");
+    rec.replace = replacement;
+  }
+  return rec;
+}
+
+TRegExReplaceRecs parseRepRecs(const std::vector<std::string>& lines, bool keepAll) {
+  TRegExReplaceRecs list;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    TRegExReplaceRec rec = parseRepRec(line);
+    if (keepAll || rec.rrType == rrRegEx) list.push_back(std::move(rec));
+  }
+  return list;
+}
+
+TRegExReplaceRecs genSortedRepRecs(TRegExReplaceRecs& list, bool addBounds) {
+  std::stable_sort(
+      list.begin(), list.end(), [](const TRegExReplaceRec& a, const TRegExReplaceRec& b) {
+        const size_t lengthA = codePointCount(a.regEx), lengthB = codePointCount(b.regEx);
+        if (lengthA != lengthB) return lengthA > lengthB;
+        return a.regEx < b.regEx;
+      });
+  TRegExReplaceRecs prepared;
+  for (const TRegExReplaceRec& rule : list) {
+    std::string p = rule.regEx;
+    // A pattern of "/i" alone is empty without its suffix: nothing to apply.
+    if (p.empty() || p == "/i") continue;
+    if (addBounds) p = addWordBounds(p);
+    prepared.push_back({p, rule.replace, rrRegEx});
+  }
+  return prepared;
+}
+
+bool applyRepRecs(const TRegExReplaceRecs& rules, TSegmentList& segments,
+                  const TOnProgress& onProgress) {
+  for (TSegment& segment : segments) {
+    if (segment.option) continue;
+    for (const TRegExReplaceRec& rule : rules) {
+      try {
+        TRegExReplace(segment.text, rule.regEx, rule.replace, true);
+      } catch (const std::exception& error) {
+        const std::string report = "regEx: " + rule.regEx + " , pass:" + rule.replace +
+                                   " , failed! message:" + error.what();
+        if (onProgress)
+          onProgress(report, true, -1);
+        else
+          writeTrace(report);
+        throw;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace quillon
