@@ -15,6 +15,10 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libcli11-dev
+  nlohmann-json3-dev
+  libsimpleini-dev
+  libicu-dev
 )
 
 missing=()

@@ -1,0 +1,40 @@
+/* shapes.h - a small 2D shape library */
+#pragma once
+
+#define MAX_SHAPES 16
+#define SHAPES_VERSION "1.2"
+#define SHAPES_API
+
+enum Color {
+    Red,
+    Green = 4,
+    Blue = 0x10
+};
+
+struct Point {
+    int x;
+    int y;
+};
+
+class Shape {
+public:
+    Shape(Point origin, Color color);
+    virtual ~Shape();
+
+    virtual double area() const = 0;
+    void moveBy(int dx, int dy);
+    Color color() const;
+
+protected:
+    Point origin_;
+    Color color_;
+};
+
+class Circle : public Shape {
+public:
+    Circle(Point center, int radius);
+    double area() const override;
+
+private:
+    int radius_;
+};
