@@ -335,12 +335,7 @@ std::string TClassDef::declarationHeader() const {
   if (isGeneric())
     header += "<" + FgenericName + (FgenericClass.empty() ? "" : " : " + FgenericClass) + ">";
   header += FKind == ckObject ? " = object" : " = class";
-  if (!parents.empty()) {
-    header += "(";
-    for (size_t i = 0; i < parents.size(); ++i)
-      header += (i ? ",\r\n         " : "") + parents[i];
-    header += ")";
-  }
+  if (!parents.empty()) header += "(" + joinTexts(parents, ",\r\n         ") + ")";
   return header;
 }
 

@@ -24,11 +24,6 @@ void writeCCodeLines(TIndentStringBuilder& sl, const std::string& text) {
     sl.AppendLine(kCCodeMarker + line);
 }
 
-void eraseAll(std::string& text, const std::string& what) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-    text.erase(at, what.size());
-}
-
 }  // namespace
 
 TPascalElement::TPascalElement(std::string aName) : FName(std::move(aName)) {}
@@ -75,7 +70,7 @@ void TPascalElement::printDeclCCode(TIndentStringBuilder& sl) const {
 }
 
 void TPascalElement::printImplCCode(TIndentStringBuilder& sl) {
-  eraseAll(FImplC, kAndPlaceholder);
+  replaceAll(FImplC, kAndPlaceholder, "");
   writeCCodeLines(sl, FImplC);
 }
 

@@ -14,9 +14,7 @@ namespace {
 
 // Width in code points.
 int textWidth(const std::string& text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<int>(codePointCount(text));
 }
 
 std::string padRight(const std::string& text, int width) {
@@ -27,25 +25,13 @@ std::string padLeft(const std::string& text, int width) {
   return std::string(static_cast<size_t>(std::max(0, width - textWidth(text))), ' ') + text;
 }
 
-std::string join(const std::vector<std::string>& items, const std::string& separator) {
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i)
-    text += (i ? separator : "") + items[i];
-  return text;
-}
-
 std::string withoutTrailingZeros(const std::string& digits) {
   return digits.substr(0, digits.find_last_not_of('0') + 1);
 }
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
-
 // C hexadecimal literals and block comments in array items, in Pascal form.
 std::string pascalItems(const std::vector<std::string>& items) {
-  std::string text = engineReplace(join(items, ", "), R"(0[xX]([\da-fA-F]+))", "$$$1");
+  std::string text = engineReplace(joinTexts(items, ", "), R"(0[xX]([\da-fA-F]+))", "$$$1");
   replaceAll(text, "/*", "{");
   replaceAll(text, "*/", "}");
   return text;
@@ -83,8 +69,8 @@ std::string TEnumDef::ToPascal() {
     item.MaxValueLen = maxValue;
     lines.push_back(formatEnumItem(item));
   }
-  if (FName.empty()) return "  " + join(lines, ";\r\n  ") + "\r\n";
-  return "  " + escapeIdentifier(FName) + " = (\r\n    " + join(lines, ",\r\n    ") + ");\r\n";
+  if (FName.empty()) return "  " + joinTexts(lines, ";\r\n  ") + "\r\n";
+  return "  " + escapeIdentifier(FName) + " = (\r\n    " + joinTexts(lines, ",\r\n    ") + ");\r\n";
 }
 
 // --- constant arrays ----------------------------------------------------------------
@@ -109,7 +95,7 @@ std::string TArrayDef2D::ToPascal() {
     text = fmt::format("  {} : array[0..{},0..{}] of {} = (\r\n    ", FName,
                        static_cast<int>(Items.size()) - 1,
                        static_cast<int>(Items.front().size()) - 1, itemType);
-  return text + join(rows, ",\r\n    ") + ");\r\n";
+  return text + joinTexts(rows, ",\r\n    ") + ");\r\n";
 }
 
 // --- code blocks ----------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "model/unit_printer.h"
 
+#include "translate/text_case.h"
+
 namespace quillon {
 
 TPascalUnit::TPascalUnit() : TClassDef(ckUnit, "") {
@@ -11,17 +13,14 @@ TPascalUnit::TPascalUnit() : TClassDef(ckUnit, "") {
 }
 
 std::string TPascalUnit::getClassNames() const {
-  std::string names;
+  std::vector<std::string> names;
   for (const TClassDef* cls : getClasses())
-    names += (names.empty() ? "" : ";") + cls->GetName();
-  return names;
+    names.push_back(cls->GetName());
+  return joinTexts(names, ";");
 }
 
 std::string TPascalUnit::getNamespaces() const {
-  std::string text;
-  for (size_t i = 0; i < Fnamespaces.size(); ++i)
-    text += (i ? "." : "") + Fnamespaces[i];
-  return text;
+  return joinTexts(Fnamespaces, ".");
 }
 
 void TPascalUnit::addCompilerDirective(TCompilerDirective* aCompilerDirective,

@@ -20,17 +20,7 @@ bool isDigit(char c) {
 enum class CaseChange { upper, lower, first, initials };
 
 bool isWordCodePoint(utf8proc_int32_t cp) {
-  switch (utf8proc_category(cp)) {
-    case UTF8PROC_CATEGORY_LU:
-    case UTF8PROC_CATEGORY_LL:
-    case UTF8PROC_CATEGORY_LT:
-    case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO:
-    case UTF8PROC_CATEGORY_ND:
-      return true;
-    default:
-      return cp == '_';
-  }
+  return isLetterOrDigit(cp) || cp == '_';
 }
 
 std::string changeCase(const std::string& text, CaseChange kind) {

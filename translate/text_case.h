@@ -24,6 +24,19 @@ std::string trimRight(const std::string& text);
 /// last line rather than starting an empty one.
 std::vector<std::string> splitLines(const std::string& text);
 
+/// Replaces every occurrence of `what` (not empty) by `with`.
+void replaceAll(std::string& text, const std::string& what, const std::string& with);
+
+/// The items with `separator` between them.
+std::string joinTexts(const std::vector<std::string>& items, const std::string& separator);
+
+/// Number of code points of a UTF-8 text.
+size_t codePointCount(const std::string& text);
+
+/// A letter (Lu, Ll, Lt, Lm, Lo) or a decimal digit (Nd); the underscore is
+/// neither.
+bool isLetterOrDigit(int32_t cp);
+
 /// Puts "//" (and "tag /" when `tag` is given) in front of every non-blank line.
 void commentOutLines(const std::string& text, const std::string& tag, std::string& result);
 

@@ -5,6 +5,7 @@
 #include <utf8proc.h>
 
 #include "translate/regex.h"
+#include "translate/text_case.h"
 #include "translate/trace.h"
 #include "translate/utils.h"
 
@@ -13,21 +14,6 @@ namespace quillon {
 namespace {
 
 const std::string kSeparator = "%%%%";
-
-// Letters (Lu, Ll, Lt, Lm, Lo) and decimal digits; the underscore is neither.
-bool isLetterOrDigit(int32_t cp) {
-  switch (utf8proc_category(cp)) {
-    case UTF8PROC_CATEGORY_LU:
-    case UTF8PROC_CATEGORY_LL:
-    case UTF8PROC_CATEGORY_LT:
-    case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO:
-    case UTF8PROC_CATEGORY_ND:
-      return true;
-    default:
-      return false;
-  }
-}
 
 int32_t firstCodePoint(const std::string& text) {
   utf8proc_int32_t cp = -1;
@@ -43,23 +29,12 @@ int32_t lastCodePoint(const std::string& text) {
   return start > 0 ? firstCodePoint(text.substr(start - 1)) : -1;
 }
 
-size_t codePointCount(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 std::string addWordBounds(std::string p) {
   if (isLetterOrDigit(firstCodePoint(p))) p = "\\b" + p;
   const bool caseless = stripCaselessSuffix(p);
   if (isLetterOrDigit(lastCodePoint(p)) && !p.ends_with("\\b")) p += "\\b";
   if (caseless) p += "/i";
   return p;
-}
-
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
 }
 
 }  // namespace

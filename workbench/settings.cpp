@@ -26,11 +26,6 @@ bool readBool(const TIniFile& ini, const char* section, const char* key, bool fa
   return value == "1" || value == "true" || value == "yes" || value == "on";
 }
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-}
-
 }  // namespace
 
 TConvertSettings defaultConvertSettings() {
