@@ -1,6 +1,5 @@
-// Speed of the pattern layer: the compiled-pattern cache and the quote test.
-// Each benchmark runs five times; the figures at the end are taken from the
-// fastest run of each, the one least disturbed by other work on the machine.
+// Speed of the pattern layer (the compiled-pattern cache and the quote test),
+// and the report of every benchmark with the figures at its end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_config.h"
 #include "translate/utils.h"
 
 namespace quillon {
@@ -70,22 +70,11 @@ void BM_QuoteTestLines(benchmark::State& state) {
                           static_cast<int64_t>(text.size()));
 }
 
-double fastest(const std::vector<double>& times) {
-  return *std::min_element(times.begin(), times.end());
-}
-
-void configure(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMicrosecond)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true)
-      ->ComputeStatistics("min", fastest);
-}
-
 BENCHMARK(BM_PatternCached)->Apply(configure);
 BENCHMARK(BM_PatternCompiledEachCall)->Apply(configure);
 BENCHMARK(BM_QuoteTestLines)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Apply(configure);
 
-// The console report, followed by the two figures the pattern layer is held to.
+// The console report, followed by the figures the code is held to.
 class FiguresReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -104,6 +93,8 @@ class FiguresReporter : public benchmark::ConsoleReporter {
            "BM_PatternCached", "at least 5x");
     figure("quote test growth (8000 lines / 1000 lines)", "BM_QuoteTestLines/8000",
            "BM_QuoteTestLines/1000", "at most 10x");
+    figure("unit printing growth (4000 classes / 500 classes)", "BM_PrintUnitClasses/4000",
+           "BM_PrintUnitClasses/500", "near 8x, linear; memory caches add some");
   }
 
  private:

@@ -1,6 +1,8 @@
 #include "model/container.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <unordered_map>
 
 #include "model/routine.h"
@@ -133,11 +135,17 @@ bool isWord(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isWordChar);
 }
 
-// Which classes' C declarations mention a word: a class name matches the
-// reference pattern "\b(P)?Name\b" only where Name or PName stands as a whole
-// word, so the pattern runs only on declarations that hold one of the two.
+// Where the classes' C declarations mention a word first. The reference
+// pattern "\b(P)?Name\b" of a class name made of word characters matches
+// exactly where Name or PName stands as a whole word, so its first match in
+// a declaration is the first of those words, and no pattern needs to run.
 class TDeclarationWords {
  public:
+  struct TPlace {
+    size_t classIndex;
+    size_t position;
+  };
+
   explicit TDeclarationWords(const std::vector<TClassDef*>& classes) {
     for (size_t j = 0; j < classes.size(); ++j) {
       const std::string& text = classes[j]->FDeclC;
@@ -149,42 +157,48 @@ class TDeclarationWords {
         size_t end = pos;
         while (end < text.size() && isWordChar(text[end]))
           ++end;
-        auto& holders = FHolders[text.substr(pos, end - pos)];
-        if (holders.empty() || holders.back() != j) holders.push_back(j);
+        auto& places = FFirstPlaces[text.substr(pos, end - pos)];
+        if (places.empty() || places.back().classIndex != j) places.push_back({j, pos});
         pos = end;
       }
     }
   }
 
-  // The classes before `limit` whose declaration holds `word`, last first.
-  void addHolders(const std::string& word, size_t limit, std::vector<size_t>& out) const {
-    auto found = FHolders.find(word);
-    if (found == FHolders.end()) return;
-    for (size_t j : found->second)
-      if (j < limit) out.push_back(j);
+  // The first place of `word` in each declaration that holds it.
+  const std::vector<TPlace>* placesOf(const std::string& word) const {
+    auto found = FFirstPlaces.find(word);
+    return found == FFirstPlaces.end() ? nullptr : &found->second;
   }
 
  private:
-  std::unordered_map<std::string, std::vector<size_t>> FHolders;
+  std::unordered_map<std::string, std::vector<TPlace>> FFirstPlaces;
 };
 
-// Whether an earlier class's C declaration refers to classes[k] (outside
-// comments and literals), so that classes[k] needs a forward declaration.
+// Whether an earlier class's C declaration refers to classes[k] (its first
+// reference standing outside comments and literals), so that classes[k]
+// needs a forward declaration.
 bool referencedEarlier(const std::vector<TClassDef*>& classes, size_t k,
                        const TDeclarationWords& words) {
   const std::string& name = classes[k]->GetName();
-  const std::string pattern = R"(\b(P)?\Q)" + name + R"(\E\b)";
-  std::vector<size_t> candidates;
-  if (isWord(name)) {
-    words.addHolders(name, k, candidates);
-    words.addHolders("P" + name, k, candidates);
-    std::sort(candidates.rbegin(), candidates.rend());
-  } else {
+  if (!isWord(name)) {
+    const std::string pattern = R"(\b(P)?\Q)" + name + R"(\E\b)";
     for (size_t j = k; j-- > 0;)
-      candidates.push_back(j);
+      if (regExMatch(classes[j]->FDeclC, pattern, true).success()) return true;
+    return false;
   }
-  for (size_t j : candidates)
-    if (regExMatch(classes[j]->FDeclC, pattern, true).success()) return true;
+  // Per earlier declaration: the first whole word Name or PName.
+  std::map<size_t, std::pair<size_t, size_t>, std::greater<>> firstReference;
+  for (const std::string& word : {"P" + name, name})
+    if (const auto* places = words.placesOf(word))
+      for (const auto& place : *places) {
+        if (place.classIndex >= k) break;
+        auto [entry, added] =
+            firstReference.try_emplace(place.classIndex, place.position, word.size());
+        if (!added && place.position < entry->second.first)
+          entry->second = {place.position, word.size()};
+      }
+  for (const auto& [j, reference] : firstReference)
+    if (!isInQuoteOrComment(classes[j]->FDeclC, reference.first, reference.second)) return true;
   return false;
 }
 
@@ -335,7 +349,11 @@ std::string TClassDef::declarationHeader() const {
   if (isGeneric())
     header += "<" + FgenericName + (FgenericClass.empty() ? "" : " : " + FgenericClass) + ">";
   header += FKind == ckObject ? " = object" : " = class";
-  if (!parents.empty()) header += "(" + joinTexts(parents, ",\r\n         ") + ")";
+  if (!parents.empty()) {
+    header += "(";
+    header += joinTexts(parents, ",\r\n         ");
+    header += ")";
+  }
   return header;
 }
 

@@ -12,6 +12,12 @@
 
 namespace quillon {
 
+/// An insertion-ordered hash map whose entries sit in a vector: an empty map
+/// allocates nothing, which matters for the many small maps of the model.
+template <typename K, typename V>
+using TOrderedMap = tsl::ordered_map<K, V, std::hash<K>, std::equal_to<K>,
+                                     std::allocator<std::pair<K, V>>, std::vector<std::pair<K, V>>>;
+
 /// Raised for a position or key outside a list.
 class EArgumentOutOfRange : public std::out_of_range {
  public:
@@ -30,7 +36,7 @@ class EListError : public std::runtime_error {
 template <typename K, typename V>
 class TLinkedDictionary {
  public:
-  using Map = tsl::ordered_map<K, V>;
+  using Map = TOrderedMap<K, V>;
   using const_iterator = typename Map::const_iterator;
 
   explicit TLinkedDictionary(int capacity = 0) {
@@ -166,7 +172,7 @@ class TIgnoreCaseLinedMap {
 
  private:
   // Upper-cased key -> (key as last written, value).
-  tsl::ordered_map<std::string, std::pair<std::string, V>> FItems;
+  TOrderedMap<std::string, std::pair<std::string, V>> FItems;
 };
 
 }  // namespace quillon

@@ -224,7 +224,9 @@ void TFundefList::ToPascal(TIndentStringBuilder& sl) {
                   "(");
     if (fd->Parameters) fd->Parameters->ToPascal(sl, false);
     const bool isFunction = fd->RoutineType == TRoutineType::function;
-    sl.AppendLine(")" + (isFunction ? ":" + fd->FType : "") + ";");
+    std::string closing = ")";
+    if (isFunction) closing += ":" + fd->FType;
+    sl.AppendLine(closing + ";");
   }
 }
 

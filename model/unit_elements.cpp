@@ -89,7 +89,8 @@ std::string TArrayDef1D::ToPascal() {
 std::string TArrayDef2D::ToPascal() {
   std::vector<std::string> rows;
   for (const std::vector<std::string>& row : Items)
-    rows.push_back("(" + wrapText(pascalItems(row), kArrayBreak, ",", 200) + ")");
+    rows.push_back(std::string("(").append(wrapText(pascalItems(row), kArrayBreak, ",", 200)) +
+                   ")");
   std::string text;
   if (!Items.empty())
     text = fmt::format("  {} : array[0..{},0..{}] of {} = (\r\n    ", FName,

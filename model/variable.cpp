@@ -234,7 +234,7 @@ void TVariable::copyParentFieldType() {
 
 std::string TVariable::ToPascal() {
   std::string text = escapeIdentifier(FName);
-  if (!FType.empty()) text += ":" + escapeIdentifier(FType);
+  if (!FType.empty()) text.append(":").append(escapeIdentifier(FType));
   if (!FValue.empty()) text += " = " + FValue;
   if (!FComment.empty()) text += "{ " + FComment + " }";
   return text;

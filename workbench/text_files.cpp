@@ -97,13 +97,14 @@ std::string readBytes(const std::string& path) {
   return bytes.str();
 }
 
-std::string localTimeStamp() {
+// ".yyyymmddhhnnss.orig" in local time.
+std::string backupExtension() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char stamp[16];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
-  return stamp;
+  char extension[32];
+  std::strftime(extension, sizeof extension, ".%Y%m%d%H%M%S.orig", &local);
+  return extension;
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
@@ -166,7 +167,7 @@ bool saveTextFile(const std::string& directory, const std::string& fileName,
   writeBytes(temporary, kUtf8Bom + text);
   if (backup && exists) {
     fs::path kept = path;
-    kept.replace_extension("." + localTimeStamp() + ".orig");
+    kept.replace_extension(backupExtension());
     fs::rename(path, kept, ec);
     if (ec) {
       fs::remove(temporary, ignored);
