@@ -10,21 +10,32 @@ namespace {
 void addConvertOptions(CLI::App& convert, quillon::TConvertOptions& options) {
   convert.add_option("PATH", options.paths, "C/C++ files and directories; - reads standard input")
       ->required();
-  convert.add_option("-o,--out", options.outDir, "write each unit to DIR/<unit>.pas");
+  convert.add_option("-o,--out", options.outDir, "write each unit to DIR/<unit>.pas")
+      ->type_name("DIR");
   convert.add_flag("--backup", options.backup,
                    "keep a replaced unit as <name>.<yyyymmddhhnnss>.orig");
   convert.add_option("--emit", options.emit, "what goes to standard output")
-      ->check(CLI::IsMember({"final", "mid", "c", "json"}));
-  convert.add_option("--settings", options.settingsFile,
-                     "take filter, rules, uses lists and options from a workbench settings file");
-  convert.add_option("--rules1", options.rulesFiles[0], "rules for the original C text");
-  convert.add_option("--rules2", options.rulesFiles[1], "rules for the C text after rules 1");
-  convert.add_option("--rules3", options.rulesFiles[2], "rules for the printed Pascal");
-  convert.add_option("--include-uses", options.includeUsesFile, "unit names to add to uses");
-  convert.add_option("--exclude-uses", options.excludeUsesFile, "unit names to keep out of uses");
-  convert.add_option("--filter", options.filter, "file masks for directories, separated by ;");
-  convert.add_option("--prefix", options.prefix, "unit-name prefix");
-  convert.add_option("--suffix", options.suffix, "unit-name suffix (default .pas)");
+      ->check(CLI::IsMember({"final", "mid", "c", "json"}))
+      ->type_name("WHAT");
+  convert
+      .add_option("--settings", options.settingsFile,
+                  "take filter, rules, uses lists and options from a workbench settings file")
+      ->type_name("FILE");
+  convert.add_option("--rules1", options.rulesFiles[0], "rules for the original C text")
+      ->type_name("FILE");
+  convert.add_option("--rules2", options.rulesFiles[1], "rules for the C text after rules 1")
+      ->type_name("FILE");
+  convert.add_option("--rules3", options.rulesFiles[2], "rules for the printed Pascal")
+      ->type_name("FILE");
+  convert.add_option("--include-uses", options.includeUsesFile, "unit names to add to uses")
+      ->type_name("FILE");
+  convert.add_option("--exclude-uses", options.excludeUsesFile, "unit names to keep out of uses")
+      ->type_name("FILE");
+  convert.add_option("--filter", options.filter, "file masks for directories, separated by ;")
+      ->type_name("MASKS");
+  convert.add_option("--prefix", options.prefix, "unit-name prefix")->type_name("TEXT");
+  convert.add_option("--suffix", options.suffix, "unit-name suffix (default .pas)")
+      ->type_name("TEXT");
   convert.add_flag("--print-c,!--no-print-c", options.printC, "echo the C text as comments");
   convert.add_flag("--auto-free", options.autoFree, "hold objects through auto-free references");
   convert.add_flag("-v,--verbose", options.verbose, "print every progress message");
