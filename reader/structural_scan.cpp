@@ -37,7 +37,6 @@ void parserCppCode(TFileContext& context, int side, const TRegExReplaceRecs& rul
                    const std::vector<std::string>&, const TOnProgress& aOnProgress,
                    const std::vector<std::string>&) {
   if (context.cppCodes[side].empty()) return;
-  [[maybe_unused]] const bool head = isHeadFile(context, side);
   auto report = [&aOnProgress](const char* msg, double progress) {
     aOnProgress(msg, false, progress);
   };

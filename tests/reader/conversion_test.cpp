@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reader/Orv.Pascal.CReader.h"
+#include "reader/structural_scan.h"
 #include "translate/trace.h"
 
 namespace quillon {
@@ -93,6 +94,9 @@ TEST_F(Conversion, HeadersAreReadBeforeSources) {
   run();
   EXPECT_EQ(order.size(), 4u);
   EXPECT_EQ(sourceOnly.noMicros[1], "Int32 b;");
+  // A source without a header beside it is read as a header.
+  EXPECT_TRUE(isHeadFile(sourceOnly, 1));
+  EXPECT_FALSE(isHeadFile(*files.at("a"), 1));
   EXPECT_EQ(sourceOnly.noMicros[0], "");
   // Braces no finder took stay with their side.
   EXPECT_EQ(unread.unPaseredTexts[0], "struct c { Int32 x; };");
