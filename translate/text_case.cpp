@@ -39,25 +39,29 @@ std::string mapCodePoints(const std::string& text, const std::function<int32_t(i
   return out;
 }
 
+namespace {
+
 // Identifiers are nearly always ASCII; those skip the code point walk.
+std::string changeCase(const std::string& text, bool toUpper) {
+  if (!isAscii(text))
+    return mapCodePoints(text, [toUpper](int32_t cp) {
+      return toUpper ? utf8proc_toupper(cp) : utf8proc_tolower(cp);
+    });
+  const char from = toUpper ? 'a' : 'A';
+  std::string out = text;
+  for (char& c : out)
+    if (c >= from && c <= from + 25) c = static_cast<char>(c ^ 0x20);
+  return out;
+}
+
+}  // namespace
+
 std::string upperCase(const std::string& text) {
-  if (isAscii(text)) {
-    std::string out = text;
-    for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-  }
-  return mapCodePoints(text, [](int32_t cp) { return utf8proc_toupper(cp); });
+  return changeCase(text, true);
 }
 
 std::string lowerCase(const std::string& text) {
-  if (isAscii(text)) {
-    std::string out = text;
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  }
-  return mapCodePoints(text, [](int32_t cp) { return utf8proc_tolower(cp); });
+  return changeCase(text, false);
 }
 
 std::string trimText(const std::string& text) {
