@@ -1,5 +1,7 @@
 #include "translate/regex.h"
 
+#include "translate/text_case.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -58,45 +60,6 @@ class MatchContext {
 pcre2_match_context* matchContext() {
   thread_local MatchContext context;
   return context.get();
-}
-
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code
-// points past U+10FFFF). Runs of ASCII are passed eight bytes at a time, so
-// this is much cheaper than the engine's own check, which it replaces.
-bool isValidUtf8(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = text.size();
-  size_t i = 0;
-  while (i < size) {
-    uint64_t word;
-    while (i + 8 <= size && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ULL) == 0))
-      i += 8;
-    if (i >= size) break;
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length;
-    uint32_t cp;
-    if (lead >= 0xC2 && lead <= 0xDF)
-      length = 2, cp = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-      length = 3, cp = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-      length = 4, cp = lead & 0x07;
-    else
-      return false;
-    if (i + length > size) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (bytes[i + k] & 0x3F);
-    }
-    if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
-    if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
-    i += length;
-  }
-  return true;
 }
 
 size_t backToCodePointStart(const std::string& text, size_t pos) {

@@ -1,6 +1,8 @@
 #include "translate/text_case.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <utf8proc.h>
 
@@ -18,6 +20,44 @@ bool isTrimmed(char c) {
 }
 
 }  // namespace
+
+// Runs of ASCII are passed eight bytes at a time, so
+// this is much cheaper than the engine's own check, which it replaces.
+bool isValidUtf8(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    uint64_t word;
+    while (i + 8 <= size && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ULL) == 0))
+      i += 8;
+    if (i >= size) break;
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length;
+    uint32_t cp;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      length = 4, cp = lead & 0x07;
+    else
+      return false;
+    if (i + length > size) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (bytes[i + k] & 0x3F);
+    }
+    if (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+    if (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
+    i += length;
+  }
+  return true;
+}
 
 std::string mapCodePoints(const std::string& text, const std::function<int32_t(int32_t)>& change) {
   std::string out;

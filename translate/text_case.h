@@ -8,6 +8,10 @@
 
 namespace quillon {
 
+/// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code
+/// points past U+10FFFF).
+bool isValidUtf8(const std::string& text);
+
 /// Rewrites every code point of a UTF-8 text with `change`; bytes that are not
 /// UTF-8 are copied as they are.
 std::string mapCodePoints(const std::string& text, const std::function<int32_t(int32_t)>& change);

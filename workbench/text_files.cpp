@@ -34,22 +34,6 @@ void appendUtf8(std::string& out, char32_t cp) {
   out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(n));
 }
 
-bool isValidUtf8(const std::string& bytes) {
-  auto data = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  utf8proc_ssize_t pos = 0, size = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (pos < size) {
-    if (data[pos] < 0x80) {
-      ++pos;
-      continue;
-    }
-    utf8proc_int32_t cp;
-    utf8proc_ssize_t n = utf8proc_iterate(data + pos, size - pos, &cp);
-    if (n <= 0) return false;
-    pos += n;
-  }
-  return true;
-}
-
 std::string fromWindows1252(const std::string& bytes, size_t from) {
   std::string out;
   out.reserve(bytes.size() - from);
