@@ -181,7 +181,7 @@ bool referencedEarlier(const std::vector<TClassDef*>& classes, size_t k,
                        const TDeclarationWords& words) {
   const std::string& name = classes[k]->GetName();
   if (!isWord(name)) {
-    const std::string pattern = R"(\b(P)?\Q)" + name + R"(\E\b)";
+    const std::string pattern = R"(\b(P)?)" + literalPattern(name) + R"(\b)";
     for (size_t j = k; j-- > 0;)
       if (regExMatch(classes[j]->FDeclC, pattern, true).success()) return true;
     return false;

@@ -85,17 +85,6 @@ void printUnit(TFileContext& context, const TNameMap& baseNames, const TPrepared
   if (!unitNamespaces.empty()) namespaces.AddOrSetValue(unitNamespaces, context.unitName);
 }
 
-// A name as a pattern that matches it literally.
-std::string literalPattern(const std::string& name) {
-  static const std::string special = R"(\^$.|?*+()[]{})";
-  std::string pattern;
-  for (char c : name) {
-    if (special.find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
-  }
-  return pattern;
-}
-
 }  // namespace
 
 void genPascalUnits(TFileContexts& files, const TRegExReplaceRecs& rules1,

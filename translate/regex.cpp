@@ -172,6 +172,16 @@ bool setRegExCaching(bool on) {
   return previous;
 }
 
+std::string literalPattern(const std::string& text) {
+  static const std::string special = R"(\^$.|?*+()[]{})";
+  std::string pattern;
+  for (char c : text) {
+    if (special.find(c) != std::string::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
 bool stripCaselessSuffix(std::string& pattern) {
   if (pattern.size() < 2 || pattern.compare(pattern.size() - 2, 2, "/i") != 0) return false;
   pattern.resize(pattern.size() - 2);

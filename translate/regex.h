@@ -44,6 +44,9 @@ PCompiledRegEx compileRegEx(const std::string& pattern, TRegExOptions options);
 /// previous setting. Off, every call compiles its own pattern.
 bool setRegExCaching(bool on);
 
+/// `text` as a pattern that matches it literally (metacharacters escaped).
+std::string literalPattern(const std::string& text);
+
 /// Removes a trailing "/i" (lower-case i only) from `pattern`; returns
 /// whether it was there.
 bool stripCaselessSuffix(std::string& pattern);

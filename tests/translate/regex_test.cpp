@@ -139,3 +139,17 @@ TEST(PatternErrors, BacktrackingLimitRaisesInsteadOfHanging) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(LiteralPattern, MatchesTheTextItselfOnly) {
+  for (const std::string text : {"a+b(c)", "x.y", R"(back\slash)", "[a-z]{2}$", "E\\E|^"}) {
+    const std::string pattern = literalPattern(text);
+    EXPECT_EQ(engineMatch("<" + text + ">", pattern).value(), text) << text;
+  }
+  EXPECT_FALSE(engineIsMatch("aab(c)", literalPattern("a+b(c)")));
+}
+
+}  // namespace
+}  // namespace quillon
