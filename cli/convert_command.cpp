@@ -34,12 +34,17 @@ void tell(const std::string& line) {
   std::cerr << "quillon: " << line << '\n';
 }
 
+// The lines of a list file, or without one the list from the settings.
+std::vector<std::string> listLines(const std::string& file,
+                                   const std::vector<std::string>& fromSettings) {
+  return file.empty() ? fromSettings : splitLines(loadTextFile(file));
+}
+
 // Rule lines from a file (or, without one, from the settings); a line whose
 // pattern does not compile is reported with its place and left out.
 TRegExReplaceRecs loadRules(const std::string& file, const std::vector<std::string>& fromSettings,
                             const std::string& settingsPlace, bool quiet) {
-  const std::vector<std::string> lines =
-      file.empty() ? fromSettings : splitLines(loadTextFile(file));
+  const std::vector<std::string> lines = listLines(file, fromSettings);
   const std::string place = file.empty() ? settingsPlace : file;
   TRegExReplaceRecs rules;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -55,11 +60,6 @@ TRegExReplaceRecs loadRules(const std::string& file, const std::vector<std::stri
     }
   }
   return rules;
-}
-
-std::vector<std::string> loadNames(const std::string& file,
-                                   const std::vector<std::string>& fromSettings) {
-  return file.empty() ? fromSettings : splitLines(loadTextFile(file));
 }
 
 // The files the paths name: a directory gives its files that match the
@@ -198,9 +198,9 @@ int convert(const TConvertOptions& options) {
   for (int i = 0; i < 3; ++i)
     rules[i] = loadRules(options.rulesFiles[i], *settingsRules[i],
                          options.settingsFile + ":rules" + std::to_string(i + 1), options.quiet);
-  const std::vector<std::string> includeUses = loadNames(options.includeUsesFile, settings.mmUses);
+  const std::vector<std::string> includeUses = listLines(options.includeUsesFile, settings.mmUses);
   const std::vector<std::string> excludeUses =
-      loadNames(options.excludeUsesFile, settings.mmUnUses);
+      listLines(options.excludeUsesFile, settings.mmUnUses);
 
   TFileContexts contexts;
   if (fromStandardInput) {
@@ -228,8 +228,6 @@ int convert(const TConvertOptions& options) {
           progress.report(msg, isError);
         },
         fileExtensions(filter));
-  } catch (const EFileError&) {
-    throw;
   } catch (const std::exception& e) {
     progress.finish(0);
     tell(e.what());
