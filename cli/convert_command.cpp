@@ -1,7 +1,10 @@
 #include "cli/convert_command.h"
 
+#include "cli/worker_pool.h"
+
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +119,14 @@ TUserRules loadUserRules(const TConvertOptions& options, const TConvertSettings&
 
 // --- runs ----------------------------------------------------------------------
 
+// What the command shows or saves of one converted unit.
+struct TUnitOutput {
+  std::string file;  // the unit's file name, "foo.pas"
+  bool hasHeader = false;
+  std::array<std::string, 2> cppFiles, noMicros, unPaseredTexts;
+  std::string pasText, finalPas;
+};
+
 // One conversion run: the files of one directory (or those named on the
 // command line), paired into units by base name.
 struct TRun {
@@ -128,8 +139,9 @@ struct TRun {
   std::string label;   // what messages call it
   std::vector<std::string> names;
   std::unordered_map<std::string, std::string> pathOf;  // file name -> path
-  TFileContexts contexts;
-  std::vector<std::string> unitFiles;  // per context: the unit's file name
+  TFileContexts contexts;                               // emptied once converted
+  std::vector<TUnitOutput> outputs;                     // per unit, in context order
+  uint64_t bytes = 0;                                   // the size of its files
 
   // A later file of a name takes the place of an earlier one, as in pairing;
   // never in silence.
@@ -165,6 +177,16 @@ void addDirectory(TRun& run, const std::string& dir, const std::string& filter) 
   if (ec) throw EFileError("cannot list " + dir + ": " + ec.message());
   for (const std::string& name : names)
     run.add(name, (fs::path(dir) / name).string());
+}
+
+// Runs that cost most go first when runs are shared among workers.
+void measureRuns(std::vector<TRun>& runs) {
+  for (TRun& run : runs)
+    for (const auto& [name, path] : run.pathOf) {
+      std::error_code ec;
+      const auto size = fs::file_size(path, ec);
+      if (!ec) run.bytes += size;
+    }
 }
 
 // The kind of a path on the command line; raises for one that cannot be read.
@@ -263,8 +285,8 @@ void warnIfNoText(const std::string& text, const std::string& path) {
 
 // --- progress ------------------------------------------------------------------
 
-// One line on a terminal that counts the directories and files read; every
-// message with -v.
+// One line on a terminal that counts the files read; every message with -v.
+// Inside a worker process a file read is told to the parent, which draws.
 class TProgress {
  public:
   TProgress(const TConvertOptions& options, size_t runs, size_t files)
@@ -274,20 +296,21 @@ class TProgress {
         FShowLine(!options.verbose && !options.quiet && (files > 1 || runs > 1) &&
                   isatty(STDERR_FILENO)) {}
 
-  void startRun() { ++FRun; }
-
   // A failing rule is told once, with its input, where the run ends.
   void report(const std::string& msg, bool isError) {
     if (FVerbose) {
       clearLine();
       tell(msg);
     }
-    if (isError || msg != "Done.") return;
+    if (!isError && msg == "Done." && !tickWorker()) fileRead();
+  }
+
+  void fileRead() {
     ++FRead;
     if (!FShowLine) return;
-    std::cerr << "\rquillon: ";
-    if (FRuns > 1) std::cerr << "directory " << FRun << "/" << FRuns << ", ";
-    std::cerr << FRead << "/" << FFiles << " files read" << std::flush;
+    std::cerr << "\rquillon: " << FRead << "/" << FFiles << " files read";
+    if (FRuns > 1) std::cerr << " in " << FRuns << " directories";
+    std::cerr << std::flush;
     FLineShown = true;
   }
 
@@ -307,7 +330,6 @@ class TProgress {
   size_t FRuns;
   size_t FFiles;
   bool FShowLine;
-  size_t FRun = 0;
   size_t FRead = 0;
   bool FLineShown = false;
 };
@@ -342,7 +364,6 @@ void readRun(TRun& run, const TConvertOptions& options) {
 // models are let go once printed). Every failure names the run's input.
 void convertRun(TRun& run, const TRunInput& input, const TConvertOptions& options,
                 TProgress& progress) {
-  progress.startRun();
   try {
     if (!run.pathOf.empty()) readRun(run, options);
     genPascalUnits(
@@ -369,54 +390,130 @@ void convertRun(TRun& run, const TRunInput& input, const TConvertOptions& option
     progress.clearLine();
     throw EFileError(std::string(e.what()) + " (while converting " + run.label + ")");
   }
-  for (auto& [key, context] : run.contexts) {
-    run.unitFiles.push_back(unitFileName(*context));
-    context->unitPas.reset();
+  for (auto& [key, context] : run.contexts)
+    run.outputs.push_back({unitFileName(*context), !context->cppCodes[0].empty(), context->cppFiles,
+                           context->noMicros, context->unPaseredTexts, std::move(context->pasText),
+                           std::move(context->finalPas)});
+  run.contexts.clear();
+}
+
+// --- runs in worker processes ------------------------------------------------------
+
+void putText(std::string& out, const std::string& text) {
+  const uint64_t size = text.size();
+  out.append(reinterpret_cast<const char*>(&size), sizeof size).append(text);
+}
+
+std::string takeText(const std::string& in, size_t& pos) {
+  uint64_t size = 0;
+  std::memcpy(&size, in.data() + pos, sizeof size);
+  pos += sizeof size;
+  std::string text = in.substr(pos, size);
+  pos += size;
+  return text;
+}
+
+std::string packOutputs(const std::vector<TUnitOutput>& outputs) {
+  std::string out;
+  for (const TUnitOutput& unit : outputs) {
+    putText(out, unit.file);
+    putText(out, unit.hasHeader ? "1" : "");
+    for (const auto* pair : {&unit.cppFiles, &unit.noMicros, &unit.unPaseredTexts})
+      for (const std::string& text : *pair)
+        putText(out, text);
+    putText(out, unit.pasText);
+    putText(out, unit.finalPas);
+  }
+  return out;
+}
+
+std::vector<TUnitOutput> unpackOutputs(const std::string& in) {
+  std::vector<TUnitOutput> outputs;
+  for (size_t pos = 0; pos < in.size();) {
+    TUnitOutput unit;
+    unit.file = takeText(in, pos);
+    unit.hasHeader = !takeText(in, pos).empty();
+    for (auto* pair : {&unit.cppFiles, &unit.noMicros, &unit.unPaseredTexts})
+      for (std::string& text : *pair)
+        text = takeText(in, pos);
+    unit.pasText = takeText(in, pos);
+    unit.finalPas = takeText(in, pos);
+    outputs.push_back(std::move(unit));
+  }
+  return outputs;
+}
+
+// Converts the runs in up to `jobs` worker processes; the same results and
+// the same first failure (in run order) as converting them one by one.
+void convertInWorkers(std::vector<TRun>& runs, const TRunInput& input,
+                      const TConvertOptions& options, TProgress& progress) {
+  std::vector<uint64_t> costs;
+  for (const TRun& run : runs)
+    costs.push_back(run.bytes);
+  const std::vector<TWorkResult> results = runInWorkers(
+      costs, options.jobs,
+      [&](size_t i, std::string& data) {
+        try {
+          convertRun(runs[i], input, options, progress);
+          data = packOutputs(runs[i].outputs);
+          return 0;
+        } catch (const EConversionFailed& e) {
+          data = e.what();
+          return 1;
+        } catch (const std::exception& e) {
+          data = e.what();
+          return 2;
+        }
+      },
+      [&progress] { progress.fileRead(); });
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (results[i].status == 1) throw EConversionFailed(results[i].data);
+    if (results[i].status != 0)
+      throw EFileError(results[i].status == 2 && results[i].data.starts_with("the worker")
+                           ? results[i].data + " while converting " + runs[i].label
+                           : results[i].data);
+    runs[i].outputs = unpackOutputs(results[i].data);
+    runs[i].contexts.clear();
   }
 }
 
 // --- output --------------------------------------------------------------------
 
-std::string emittedText(const TFileContext& context, const std::string& emit) {
-  if (emit == "mid") return context.pasText;
-  if (emit == "c") return context.cppCodes[0].empty() ? context.noMicros[1] : context.noMicros[0];
-  return context.finalPas;
+std::string emittedText(const TUnitOutput& unit, const std::string& emit) {
+  if (emit == "mid") return unit.pasText;
+  if (emit == "c") return unit.noMicros[unit.hasHeader ? 0 : 1];
+  return unit.finalPas;
 }
 
-std::string shownUnitPath(const TRun& run, size_t i) {
-  return (fs::path(run.outDir) / run.unitFiles[i]).string();
+std::string shownUnitPath(const TRun& run, const TUnitOutput& unit) {
+  return (fs::path(run.outDir) / unit.file).string();
 }
 
 void writeJson(const std::vector<TRun>& runs) {
   nlohmann::json units = nlohmann::json::array();
-  for (const TRun& run : runs) {
-    size_t i = 0;
-    for (const auto& [key, context] : run.contexts) {
-      const std::string unitPath = shownUnitPath(run, i++);
+  for (const TRun& run : runs)
+    for (const TUnitOutput& unit : run.outputs) {
+      const std::string unitPath = shownUnitPath(run, unit);
       units.push_back({
           {"unitName", unitPath.substr(0, unitPath.size() - 4)},
-          {"cppFiles", context->cppFiles},
-          {"noMicros", context->noMicros},
-          {"pasText", context->pasText},
-          {"finalPas", context->finalPas},
-          {"unPaseredTexts", context->unPaseredTexts},
+          {"cppFiles", unit.cppFiles},
+          {"noMicros", unit.noMicros},
+          {"pasText", unit.pasText},
+          {"finalPas", unit.finalPas},
+          {"unPaseredTexts", unit.unPaseredTexts},
       });
     }
-  }
   writeOut(units.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
 }
 
 void writeStandardOutput(const std::vector<TRun>& runs, const std::string& emit) {
   if (emit == "json") return writeJson(runs);
-  const bool headed = runs.size() > 1 || runs[0].contexts.size() > 1;
-  for (const TRun& run : runs) {
-    size_t i = 0;
-    for (const auto& [key, context] : run.contexts) {
-      const std::string unitPath = shownUnitPath(run, i++);
-      if (headed) writeOut("// " + unitPath + "\r\n");
-      writeOut(emittedText(*context, emit));
+  const bool headed = runs.size() > 1 || runs[0].outputs.size() > 1;
+  for (const TRun& run : runs)
+    for (const TUnitOutput& unit : run.outputs) {
+      if (headed) writeOut("// " + shownUnitPath(run, unit) + "\r\n");
+      writeOut(emittedText(unit, emit));
     }
-  }
 }
 
 void makeDirectory(const fs::path& dir) {
@@ -431,12 +528,10 @@ void writeUnits(const std::vector<TRun>& runs, const TConvertOptions& options) {
   for (const TRun& run : runs) {
     const fs::path dir = fs::path(options.outDir) / run.outDir;
     makeDirectory(dir);
-    size_t i = 0;
-    for (const auto& [key, context] : run.contexts) {
-      const std::string& fileName = run.unitFiles[i++];
+    for (const TUnitOutput& unit : run.outputs) {
       const bool written =
-          saveTextFile(dir.string(), fileName, context->finalPas, options.backup, true);
-      if (options.verbose) tell((written ? "wrote " : "unchanged ") + (dir / fileName).string());
+          saveTextFile(dir.string(), unit.file, unit.finalPas, options.backup, true);
+      if (options.verbose) tell((written ? "wrote " : "unchanged ") + (dir / unit.file).string());
     }
   }
 }
@@ -470,6 +565,7 @@ int convert(const TConvertOptions& options) {
   } else {
     runs = collectRuns(options, filter);
     pairRuns(runs, options);
+    measureRuns(runs);
   }
 
   gPrintCCode = options.printC.value_or(settings.printCcode);
@@ -479,11 +575,15 @@ int convert(const TConvertOptions& options) {
     files += std::max<size_t>(run.names.size(), 1);
   TProgress progress(options, runs.size(), files);
   const TRunInput input{&rules, &includeUses, &excludeUses, fileExtensions(filter)};
-  size_t units = 0;
-  for (TRun& run : runs) {
-    convertRun(run, input, options, progress);
-    units += run.contexts.size();
+  if (options.jobs > 1 && runs.size() > 1) {
+    convertInWorkers(runs, input, options, progress);
+  } else {
+    for (TRun& run : runs)
+      convertRun(run, input, options, progress);
   }
+  size_t units = 0;
+  for (const TRun& run : runs)
+    units += run.outputs.size();
   progress.finish(units);
 
   if (options.outDir.empty()) {

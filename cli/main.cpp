@@ -1,6 +1,8 @@
 // The quillon command line.
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +18,13 @@ void addConvertOptions(CLI::App& convert, quillon::TConvertOptions& options) {
   convert.add_flag("-r,--recursive", options.recursive,
                    "convert every directory of the trees given, each as a run of its own; with "
                    "--out, units go to the same folders under DIR");
+  options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  convert
+      .add_option("-j,--jobs", options.jobs,
+                  "convert up to N directories at once, in worker processes (default: the "
+                  "number of cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
   convert.add_flag("--backup", options.backup,
                    "keep a replaced unit as <name>.<yyyymmddhhnnss>.orig");
   convert.add_option("--emit", options.emit, "what goes to standard output")

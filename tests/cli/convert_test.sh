@@ -182,6 +182,17 @@ run "recursive" 0 convert -r "$work/tree" -o "$work/treeout"
 run "recursive stdout" 0 convert --recursive "$work/tree"
 contains "recursive stdout" "$work/out" "// b/foo.pas"
 
+# Worker processes give the output of one process, and the first failure
+# in directory order.
+"$quillon" convert -r "$work/tree" -j 1 --emit json >"$work/j1" 2>/dev/null
+"$quillon" convert -r "$work/tree" -j 2 --emit json >"$work/j2" 2>/dev/null
+cmp -s "$work/j1" "$work/j2" || fail "jobs: -j 2 differs from -j 1"
+printf 'int%%%%%%%%x\n(a+)+;%%%%%%%%x\n' >"$work/slow3.txt"
+printf 'int b; aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab;\n' >"$work/tree/b/foo.h"
+printf 'int a; aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab;\n' >"$work/tree/a/foo.h"
+run "jobs failure" 1 convert -r "$work/tree" -j 2 --rules1 "$work/slow3.txt"
+contains "jobs failure" "$work/err" "while converting $work/tree/a/foo.h: $work/slow3.txt:2:"
+
 # Text full of NUL bytes is converted with a warning naming it.
 printf 'i\0n\0t\0 \0x\0;\0' >"$work/wide.c"
 run "NUL bytes" 0 convert "$work/wide.c"
