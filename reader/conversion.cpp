@@ -69,11 +69,13 @@ void namingFailedRule(const std::string& fileName, Step&& step) {
 void scanAllSides(TFileContexts& files, const TPreparedRules& rules, const TOnProgress& aOnProgress,
                   const std::vector<std::string>& fileExts) {
   for (int side : {0, 1})
-    for (auto& [key, context] : files)
-      namingFailedRule(context->cppFiles[side], [&] {
-        parserCppCode(*context, side, rules.rules1, rules.typeRules, rules.castRules, rules.rules2,
+    for (auto& entry : files) {
+      TFileContext& context = *entry.second;
+      namingFailedRule(context.cppFiles[side], [&] {
+        parserCppCode(context, side, rules.rules1, rules.typeRules, rules.castRules, rules.rules2,
                       rules.includeNames, rules.excludeNames, aOnProgress, fileExts);
       });
+    }
 }
 
 void convertBodies(TFileContexts& files, const TOnProgress& aOnProgress) {
@@ -120,10 +122,11 @@ void genPascalUnits(TFileContexts& files, const TRegExReplaceRecs& rules1,
   convertBodies(files, aOnProgress);
 
   TNameMap namespaces;
-  for (auto& [key, context] : files) {
-    const auto& names = context->cppFiles;
+  for (auto& entry : files) {
+    TFileContext& context = *entry.second;
+    const auto& names = context.cppFiles;
     namingFailedRule(names[0].empty() ? names[1] : names[0],
-                     [&] { printUnit(*context, baseNames, rules, aOnProgress, namespaces); });
+                     [&] { printUnit(context, baseNames, rules, aOnProgress, namespaces); });
   }
 
   TPascalLiteralsScope pascalLiterals;
