@@ -213,7 +213,9 @@ bool replaceInCode(std::string& text, const std::string& find, const std::string
   bool replaced = false;
   size_t pos = 0;
   while (pos < text.size()) {
-    if (state == ssCode && (all || !replaced) && textAt(text, find, pos)) {
+    // The "/" that opens a comment belongs to the comment.
+    const bool commentMark = textAt(text, "//", pos) || textAt(text, "/*", pos);
+    if (state == ssCode && !commentMark && (all || !replaced) && textAt(text, find, pos)) {
       result += replacement;
       pos += find.size();
       replaced = true;

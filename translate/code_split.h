@@ -53,7 +53,8 @@ TSegmentList tagBodyLines(const TSegmentList& statements);
 /// failed match when there is none.
 TMatch matchInCode(const std::string& text, const std::string& pattern);
 
-/// Replaces `find` wherever it starts in code (every occurrence when `all`).
+/// Replaces `find` wherever it starts in code (every occurrence when `all`);
+/// the marks that open a comment are not code.
 bool replaceInCode(std::string& text, const std::string& find, const std::string& replacement,
                    bool all = true);
 

@@ -178,6 +178,13 @@ TEST(Groups, ExtractBalanceAndCount) {
   std::string text = "a = b; s = \"b\"; // b";
   EXPECT_TRUE(replaceInCode(text, "b", "c"));
   EXPECT_EQ(text, "a = c; s = \"b\"; // b");
+  // The slashes that open a comment are not code.
+  text = "x = y / z; // note /* */";
+  EXPECT_TRUE(replaceInCode(text, "/", " div "));
+  EXPECT_EQ(text, "x = y  div  z; // note /* */");
+  text = "x = y; /* a/b */";
+  EXPECT_FALSE(replaceInCode(text, "/", " div "));
+  EXPECT_EQ(text, "x = y; /* a/b */");
   EXPECT_TRUE(textAt("abc", "bc", 1));
   EXPECT_FALSE(textAt("abc", "bcd", 1));
 }
