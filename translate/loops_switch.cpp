@@ -1,7 +1,10 @@
 #include "translate/loops_switch.h"
 
+#include <fmt/format.h>
 #include <utf8proc.h>
 #include <algorithm>
+#include <cctype>
+#include <vector>
 
 #include "translate/code_split.h"
 
@@ -85,9 +88,68 @@ std::string convertSwitchBlock(const std::string& block, bool flag) {
   return out;
 }
 
+bool isIdentifierChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether the word `word` stands at `pos` of `text`, not inside a longer name.
+bool wordAt(const std::string& text, const std::string& word, size_t pos) {
+  return textAt(text, word, pos) && (pos == 0 || !isIdentifierChar(text[pos - 1])) &&
+         (pos + word.size() >= text.size() || !isIdentifierChar(text[pos + word.size()]));
+}
+
+// The line of `pos` in `text`, counted from `firstLine`; CR LF is one break.
+int lineAt(const std::string& text, size_t pos, int firstLine) {
+  int line = firstLine;
+  for (size_t i = 0; i < pos && i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+      ++line;
+  return line;
+}
+
+// Raises ENestingTooDeep when switch blocks in code nest deeper than
+// kMaxNesting in `text`: the splitter goes one call deeper per level.
+void checkSwitchNesting(const std::string& text, int firstLine) {
+  std::vector<bool> opened;  // per open brace: whether it opened a switch block
+  int switches = 0;
+  bool switchHead = false;  // after the word switch, before its block
+  TScanState state = ssCode;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (state == ssCode) {
+      const char c = text[pos];
+      if (c == 's' && wordAt(text, "switch", pos)) {
+        switchHead = true;
+      } else if (c == '{') {
+        opened.push_back(switchHead);
+        if (switchHead && ++switches > kMaxNesting)
+          throw ENestingTooDeep(
+              fmt::format("nesting too deep at line {}", lineAt(text, pos, firstLine)));
+        switchHead = false;
+      } else if (c == '}' && !opened.empty()) {
+        if (opened.back()) --switches;
+        opened.pop_back();
+      } else if (c == ';') {
+        switchHead = false;
+      }
+    }
+    scanCodeStep(text, state, nullptr, pos);
+  }
+}
+
+void checkSwitchNesting(const TSegmentList& segments) {
+  int line = 1;
+  for (const TSegment& segment : segments) {
+    if (!segment.isProtected()) checkSwitchNesting(segment.text, line);
+    line = lineAt(segment.text, segment.text.size(), line);
+  }
+}
+
 }  // namespace
 
 TSegmentList spliteCcodeSwitch(bool flag, const TSegmentList& segments) {
+  checkSwitchNesting(segments);
   auto switchBlock = [flag](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                             TSegmentList& output, TMatchPart part, bool& keepOriginal) {
     if (!keepUnlessMatch(part, keepOriginal)) return;
@@ -147,7 +209,7 @@ void wrapCaseBody(std::string& text) {
   const std::string idn = regExMatch(text, R"(^(?<idn>\s*))", false).groupValue("idn");
   const auto semicolons = std::count(t.begin(), t.end(), ';');
   // One plain statement needs no block; a return becomes two statements.
-  if (semicolons <= 1 && !regExMatch(text, R"(^\s*return\b)", true).success()) return;
+  if (semicolons <= 1 && !matchInCode(text, R"(^\s*return\b)").success()) return;
   text = wrapKeepingBlanks(text, "{" + idn + "  ", idn + "}");
 }
 
@@ -222,6 +284,10 @@ bool loopBlock(const std::string& text, const TMatch& match, std::string& block,
   return true;
 }
 
+bool isBlank(const std::string& text) {
+  return trimText(text).empty();
+}
+
 bool holdsCountingLoop(const std::string& text) {
   for (int row : kCountingLoopRows)
     if (regExMatch(text, kForHeadRows[row].pattern, true).success()) return true;
@@ -235,20 +301,24 @@ TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
   auto noStep = [](const std::string&, size_t, size_t&, const TMatch* match, TSegmentList& output,
                    TMatchPart part, bool& keepOriginal) {
     if (!keepUnlessMatch(part, keepOriginal)) return;
+    if (isBlank(match->groupValue("e2"))) {
+      keepOriginal = true;  // an endless loop: its head is cut out below
+      return;
+    }
     const std::string idn = match->groupValue("idn");
     std::string init;
     prefixEachItem(match->groupValue("e1"), idn, init);
     output.add(init + idn + "while (" + match->groupValue("e2") + ")");
   };
   // F2 and F3: a loop with a braced body becomes a while loop with the step
-  // at the end of its body. F3 keeps its loop when the segment holds a
-  // counting loop, which becomes a Pascal for head later.
+  // at the end of its body. A loop without a test is endless and keeps its
+  // head.
   auto bracedLoop = [](bool general) {
     return [general](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                      TSegmentList& output, TMatchPart part, bool& keepOriginal) {
       if (!keepUnlessMatch(part, keepOriginal)) return;
       std::string block, body;
-      if ((general && holdsCountingLoop(text)) || !loopBlock(text, *match, block, body)) {
+      if (isBlank(match->groupValue("e1")) || !loopBlock(text, *match, block, body)) {
         keepOriginal = true;
         return;
       }
@@ -277,8 +347,22 @@ TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
       regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e1>[^;]+?);(?<e2>[^;]+?);\))", list, noStep, false, -1);
   list = regExWalk(R"((?<idn>\s*)\bfor\s*\(\s*;(?<e1>[^;]+?);(?<e2>[\s\S]+?)\)\s+{)", list,
                    bracedLoop(false), false, -1);
-  list = regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)",
-                   list, bracedLoop(true), false, -1);
+  // F3 leaves a segment that holds a counting loop alone: that loop becomes a
+  // Pascal for head later. The test is made once per segment, not per loop.
+  TSegmentList general;
+  for (const TSegment& segment : list) {
+    if (segment.isProtected() || holdsCountingLoop(segment.text)) {
+      general.add(segment);
+      continue;
+    }
+    TSegmentList one;
+    one.add(segment);
+    for (TSegment& piece :
+         regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)", one,
+                   bracedLoop(true), false, -1))
+      general.add(std::move(piece));
+  }
+  list = std::move(general);
   return regExWalk(R"(\bfor\b\s*\()", list, protectHead, false, -1);
 }
 

@@ -38,6 +38,9 @@ TEST(SwitchSplitter, GroupsLabelsDropsBreaksAndWrapsBranches) {
        "switch (x) {\r\n case 1: a();\r\n default: b();\r\n}"},
       // no closing brace: the text stays as it is
       {"switch (x) { case 1: a(); break;", "switch (x) { case 1: a(); break;"},
+      // a comment line starting with "return" does not hide the real return
+      {"switch (x) {\r\n case 1: /* we\r\n return early */\r\n return y;\r\n}",
+       "switch (x) {\r\n case 1: {   /* we\r\n return early */\r\n return y; }\r\n}"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.input);
@@ -63,6 +66,10 @@ TEST(ForSplitter, RewritesGeneralLoopsAndProtectsHeads) {
       // a head followed by "{" without a blank is not rewritten, only cut out
       {"for (p = q; p; p = p->next){ x(); }", "for (p = q; p; p = p->next){ x(); }"},
       {"for (;;) { x(); }", "for (;;) { x(); }"},
+      // no test, written with blanks: endless like for (;;), not while ( )
+      {"for ( ; ; ) { x(); }", "for ( ; ; ) { x(); }"},
+      {"\r\n  for (i = 0; ;) x();", "\r\n  for (i = 0; ;) x();"},
+      {"\r\n  for (i = 0; ; i++) { x(); }", "\r\n  for (i = 0; ; i++) { x(); }"},
       // no closing brace: unchanged
       {" for (; i < n; i++) { x();", " for (; i < n; i++) { x();"},
   };
@@ -70,11 +77,42 @@ TEST(ForSplitter, RewritesGeneralLoopsAndProtectsHeads) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(forText(c.input), c.expected);
   }
-  TSegmentList heads = spliteCcodeFor(false, TSegmentList::fromText("for (;;) { x(); }"));
-  ASSERT_GE(heads.count(), 1u);
-  EXPECT_EQ(heads[0].text, "for (;;)");
-  ASSERT_TRUE(heads[0].option);
-  EXPECT_EQ(heads[0].option->expressType, etFor);
+  for (const char* head : {"for (;;)", "for ( ; ; )"}) {
+    SCOPED_TRACE(head);
+    TSegmentList heads = spliteCcodeFor(false, TSegmentList::fromText(head + std::string(" {}")));
+    ASSERT_GE(heads.count(), 1u);
+    EXPECT_EQ(heads[0].text, head);
+    ASSERT_TRUE(heads[0].option);
+    EXPECT_EQ(heads[0].option->expressType, etFor);
+  }
+}
+
+// Switch blocks nested in switch branches are followed to a bounded depth;
+// deeper nesting is refused with the line where it gets too deep, never a
+// crash.
+TEST(SwitchSplitter, NestingTooDeepIsAnErrorNamingTheLine) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+      text += "switch (a) { default:\r\n";
+    text += "x();";
+    for (int i = 0; i < levels; ++i)
+      text += " }";
+    return text;
+  };
+  EXPECT_NO_THROW(switchText(nested(kMaxNesting)));
+  for (int levels : {kMaxNesting + 1, 1500}) {
+    SCOPED_TRACE(levels);
+    try {
+      switchText(nested(levels));
+      ADD_FAILURE() << "no error";
+    } catch (const ENestingTooDeep& e) {
+      EXPECT_STREQ(e.what(),
+                   ("nesting too deep at line " + std::to_string(kMaxNesting + 1)).c_str());
+    }
+  }
+  // Braces and the word switch in literals and comments do not count.
+  EXPECT_NO_THROW(switchText("s = \"" + nested(kMaxNesting + 1) + "\";"));
 }
 
 TEST(ForSplitter, GeneralLoopBecomesWhileUnlessTheSegmentHoldsACountingLoop) {
