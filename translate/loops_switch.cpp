@@ -43,32 +43,60 @@ static const ForHeadRow kForHeadRows[] = {
 // the for splitter leaves a segment holding one of them alone.
 static const int kCountingLoopRows[] = {0, 1, 2, 3, 5};
 
-// A case or default branch `e2` ends before the close brace of the switch.
-std::string branchBody(const std::string& e2) {
-  std::string body;
-  extractGroup('{', '}', e2, true, body, 0);
-  return body;
+bool isIdentifierChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Rewrites one branch and appends it after its label; the walk goes on
-// after the branch.
-void appendBranch(const TMatch& match, bool flag, size_t& endPos, TSegmentList& output) {
-  const std::string label = match.groupValue("e1");
-  std::string body = branchBody(match.groupValue("e2"));
-  endPos = match.index() + label.size() + body.size();
+// Whether the word `word` stands at `pos` of `text`, not inside a longer name.
+bool wordAt(const std::string& text, const std::string& word, size_t pos) {
+  return textAt(text, word, pos) && (pos == 0 || !isIdentifierChar(text[pos - 1])) &&
+         (pos + word.size() >= text.size() || !isIdentifierChar(text[pos + word.size()]));
+}
+
+// A case label: its colon is not one of a scope operator (case Color::Red:).
+constexpr const char* kCaseLabel = R"((?<e1>\bcase\b\s+.+?\s*(?<!:):(?!:)))";
+
+// Where the branch that starts at `from` ends: before the next case or
+// default label of its own switch, or before the brace that closes the
+// switch. The words in a nested block (a switch in the branch), in a literal
+// or in a comment end nothing.
+size_t branchEnd(const std::string& text, size_t from) {
+  int depth = 0;
+  TScanState state = ssCode;
+  size_t pos = from;
+  while (pos < text.size()) {
+    if (state == ssCode) {
+      const char c = text[pos];
+      if (c == '{') ++depth;
+      if (c == '}' && --depth < 0) return pos;
+      if (depth == 0 && (wordAt(text, "case", pos) || wordAt(text, "default", pos))) return pos;
+    }
+    scanCodeStep(text, state, nullptr, pos);
+  }
+  return text.size();
+}
+
+// Rewrites the branch after the label `match` and appends both; the walk
+// goes on after the branch.
+void appendBranch(const std::string& text, const TMatch& match, bool flag, size_t& endPos,
+                  TSegmentList& output) {
+  const size_t bodyStart = match.index() + match.length();
+  endPos = branchEnd(text, bodyStart);
+  std::string body = text.substr(bodyStart, endPos - bodyStart);
   spliteInCaseCode(body, flag);
   wrapCaseBody(body);
-  output.add(label + body);
+  output.add(match.value() + body);
 }
 
 // The default branch at the end of a switch block.
 std::string convertDefaultBranch(const std::string& tail, bool flag) {
-  auto defaultBranch = [flag](const std::string&, size_t, size_t& endPos, const TMatch* match,
+  auto defaultBranch = [flag](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                               TSegmentList& output, TMatchPart part, bool& keepOriginal) {
-    if (keepUnlessMatch(part, keepOriginal)) appendBranch(*match, flag, endPos, output);
+    if (keepUnlessMatch(part, keepOriginal)) appendBranch(text, *match, flag, endPos, output);
   };
   std::string out;
-  regExWalkText(R"((?<e1>\bdefault\s*:)(?<e2>[\s\S]+))", tail, defaultBranch, true, -1, out);
+  regExWalkText(R"(\bdefault\s*:)", tail, defaultBranch, true, -1, out);
   return out;
 }
 
@@ -80,23 +108,11 @@ std::string convertSwitchBlock(const std::string& block, bool flag) {
     if (part == mpTail)
       output.add(convertDefaultBranch(text.substr(startPos, endPos - startPos), flag));
     else if (keepUnlessMatch(part, keepOriginal))
-      appendBranch(*match, flag, endPos, output);
+      appendBranch(text, *match, flag, endPos, output);
   };
   std::string out;
-  regExWalkText(R"((?<e1>\bcase\b\s+.+?\s*:)(?<e2>(?:((?!\bcase\b|\bdefault\b)[\s\S])*)))", block,
-                caseBranch, true, -1, out);
+  regExWalkText(kCaseLabel, block, caseBranch, true, -1, out);
   return out;
-}
-
-bool isIdentifierChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
-// Whether the word `word` stands at `pos` of `text`, not inside a longer name.
-bool wordAt(const std::string& text, const std::string& word, size_t pos) {
-  return textAt(text, word, pos) && (pos == 0 || !isIdentifierChar(text[pos - 1])) &&
-         (pos + word.size() >= text.size() || !isIdentifierChar(text[pos + word.size()]));
 }
 
 // The line of `pos` in `text`, counted from `firstLine`; CR LF is one break.
@@ -169,12 +185,58 @@ TSegmentList spliteCcodeSwitch(bool flag, const TSegmentList& segments) {
                        TSegmentList& output, TMatchPart part, bool& keepOriginal) {
     if (!keepUnlessMatch(part, keepOriginal)) return;
     std::string labels = match->groupValue("e1");
-    TRegExReplace(labels, R"((?<e1>\bcase\b\s+.+?\s*):)", "${e1},", true);
+    TRegExReplace(labels, R"((?<e1>\bcase\b\s+.+?\s*)(?<!:):(?!:))", "${e1},", true);
     output.add(labels + match->groupValue("e2"));
   };
-  return regExWalk(R"((?<e1>(\s*\bcase\b\s+.+?\s*:)+)(?<e2>\s*\bcase\b\s+.+?\s*:))", switches,
-                   joinLabels, false, -1);
+  return regExWalk(
+      R"((?<e1>(\s*\bcase\b\s+.+?\s*(?<!:):(?!:))+)(?<e2>\s*\bcase\b\s+.+?\s*(?<!:):(?!:)))",
+      switches, joinLabels, false, -1);
 }
+
+namespace {
+
+// The first byte at or after `pos` that is neither white space nor part of
+// a comment.
+size_t skipBlanksAndComments(const std::string& text, size_t pos) {
+  for (;;) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+      ++pos;
+    if (textAt(text, "//", pos))
+      pos = std::min(text.find_first_of("\r\n", pos), text.size());
+    else if (textAt(text, "/*", pos))
+      pos = std::min(text.find("*/", pos), text.size() - 2) + 2;
+    else
+      return pos;
+  }
+}
+
+// The end of the bracket group that opens at `pos`, or npos when none does.
+size_t groupEnd(char open, char close, const std::string& text, size_t pos) {
+  std::string group;
+  if (pos >= text.size() || text[pos] != open ||
+      !extractGroup(open, close, text, false, group, pos))
+    return std::string::npos;
+  return pos + group.size();
+}
+
+// The end of the statement that the keyword at `pos` begins and whose body
+// is a brace block: "while (...) {...}", "for (...) {...}", "switch (...)
+// {...}", "do {...} while (...)". npos for any other shape, such as a loop
+// whose body is one statement without braces, or the "while" that ends a
+// do loop.
+size_t bracedStatementEnd(const std::string& text, size_t pos, const std::string& keyword) {
+  pos = skipBlanksAndComments(text, pos + keyword.size());
+  if (keyword != "do") pos = groupEnd('(', ')', text, pos);
+  if (pos == std::string::npos) return pos;
+  const size_t end = groupEnd('{', '}', text, skipBlanksAndComments(text, pos));
+  if (keyword != "do" || end == std::string::npos) return end;
+  const size_t test = skipBlanksAndComments(text, end);
+  if (!wordAt(text, "while", test)) return end;
+  const size_t testEnd = groupEnd('(', ')', text, skipBlanksAndComments(text, test + 5));
+  return testEnd == std::string::npos ? end : testEnd;
+}
+
+}  // namespace
 
 void spliteInCaseCode(std::string& text, bool flag) {
   auto branchCode = [flag](const std::string& whole, size_t startPos, size_t& endPos,
@@ -187,19 +249,19 @@ void spliteInCaseCode(std::string& text, bool flag) {
       output.add(std::move(piece));
       return;
     }
-    std::string block;
-    if (!extractGroup('{', '}', whole, false, block, match->index()) || trimText(block).empty()) {
+    const size_t end = bracedStatementEnd(whole, match->index(), match->value());
+    if (end == std::string::npos) {
       keepOriginal = true;  // the keyword alone; what follows is branch text
       return;
     }
-    endPos = match->index() + block.size();
-    if (match->value() == "switch")
-      output.add(spliteCcodeSwitch(flag, TSegmentList::fromText(block)).text());
-    else
-      output.add(block);  // a loop keeps its own break statements
+    endPos = end;
+    // A loop keeps its own break statements; a switch in it, or the switch
+    // itself, is converted with its own branches.
+    const std::string block = whole.substr(match->index(), end - match->index());
+    output.add(spliteCcodeSwitch(flag, TSegmentList::fromText(block)).text());
   };
   std::string out;
-  regExWalkText(R"(\b(while|for|foreach|switch)\b)", text, branchCode, true, -1, out);
+  regExWalkText(R"(\b(while|for|foreach|do|switch)\b)", text, branchCode, true, -1, out);
   text = std::move(out);
 }
 

@@ -33,6 +33,15 @@ TEST(SwitchSplitter, GroupsLabelsDropsBreaksAndWrapsBranches) {
       // a loop keeps its own break
       {"switch (x) {\r\n case 1: while (y) { break; } break;\r\n}",
        "switch (x) {\r\n case 1: while (y) { break; }\r\n}"},
+      {"switch (x) {\r\n case 1: do { if (y) break; } while (z); break;\r\n}",
+       "switch (x) {\r\n case 1: {   do { if (y) break; } while (z); }\r\n}"},
+      // a switch in a loop of a branch is converted with its own branches
+      {"switch (a) {\r\n case 1: for (;;) { switch (b) { case 2: f(); break; } break; } "
+       "break;\r\n}",
+       "switch (a) {\r\n case 1: {   for (;;) { switch (b) { case 2: f(); } break; } }\r\n}"},
+      // a loop whose body is one statement takes no later block with it
+      {"switch (x) {\r\n case 1: while (n) n--; if (y) { g(); break; } break;\r\n}",
+       "switch (x) {\r\n case 1: {   while (n) n--; if (y) { g(); } }\r\n}"},
       // default at the end is converted too
       {"switch (x) {\r\n case 1: a(); break;\r\n default: b(); break;\r\n}",
        "switch (x) {\r\n case 1: a();\r\n default: b();\r\n}"},
@@ -48,12 +57,32 @@ TEST(SwitchSplitter, GroupsLabelsDropsBreaksAndWrapsBranches) {
   }
 }
 
-// A branch ends at the next word "case" wherever it stands, so the nested
-// switch's own branch loses its break and the outer one keeps the break that
-// follows the nested block.
-TEST(SwitchSplitter, NestedSwitchBranchEndsAtItsOwnCase) {
-  EXPECT_EQ(switchText("switch (a) {\r\n case 1: switch (b) { case 2: f(); break; } break;\r\n}"),
-            "switch (a) {\r\n case 1: switch (b) { case 2: f(); } break;\r\n}");
+// A branch ends at the next label of its own switch: labels in a nested
+// block, in a literal or in a comment end nothing.
+TEST(SwitchSplitter, BranchesEndAtTheirOwnLabels) {
+  static const Case kCases[] = {
+      // a nested switch keeps its own break-less branch; the outer break goes
+      {"switch (a) {\r\n case 1: switch (b) { case 2: f(); break; } break;\r\n}",
+       "switch (a) {\r\n case 1: switch (b) { case 2: f(); }\r\n}"},
+      {"switch (a) {\r\n case 1: if (x) { switch (b) { default: g(); break; } } break;\r\n case "
+       "3: h(); break;\r\n}",
+       "switch (a) {\r\n case 1: if (x) { switch (b) { default: g(); } }\r\n case 3: h();\r\n}"},
+      {"switch (x) {\r\n case 1: puts(\"in case of\"); break;\r\n case 2: b(); break;\r\n}",
+       "switch (x) {\r\n case 1: puts(\"in case of\");\r\n case 2: b();\r\n}"},
+      {"switch (x) {\r\n case 1: a(); // the default\r\n break;\r\n}",
+       "switch (x) {\r\n case 1: a(); // the default\r\n}"},
+      // scoped labels: the colon of "::" ends no label
+      {"switch (c) {\r\n case Color::Red:\r\n case Color::Green: a(); b(); break;\r\n}",
+       "switch (c) {\r\n case Color::Red,\r\n case Color::Green: {   a(); b(); }\r\n}"},
+      // a default in the middle is copied, and the branch before it ends there
+      {"switch (x) {\r\n case 1: a(); break;\r\n default: b(); break;\r\n case 2: c(); "
+       "break;\r\n}",
+       "switch (x) {\r\n case 1: a();\r\n default: b(); break;\r\n case 2: c();\r\n}"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(switchText(c.input), c.expected);
+  }
 }
 
 TEST(ForSplitter, RewritesGeneralLoopsAndProtectsHeads) {
