@@ -33,8 +33,9 @@ bool isTypeWord(const std::string& word);
 bool tryStrToInt(const std::string& text, int64_t& value);
 
 /// The constants of `#define` lines with a value, then every statement left
-/// in `text` that stands outside brace blocks, read as a global declaration.
-/// Comments leave the text.
+/// in `text` that stands outside brace blocks, read as a global declaration
+/// (a type alias, variable, constant, function-pointer type or routine
+/// declaration). Comments leave the text.
 void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool isHeadFile);
 
 }  // namespace quillon
