@@ -264,7 +264,11 @@ void readStruct(TPascalContainer& container, const std::string& name, const TMat
   record = container.getClassByName(name, ckRecord);
   if (!record) return;
   record->FIsPacked = m.groupValue("packed") == "PACKED";
-  const std::string body = block.substr(m.length(), block.size() - m.length() - 1);
+  // Types declared inside the body are types of the record, as in a class;
+  // their fields would otherwise be read as the record's own.
+  std::string body = block.substr(m.length(), block.size() - m.length() - 1);
+  body = AddEnumsAndRemoveCode(*record, body);
+  body = AddStructsAndRemoveCode(*record, body, aOnProgress, isHeadFile);
   std::string rest;
   parserClzVisFieldsAndMethods(container, body, *record, rest, true, isHeadFile, aOnProgress,
                                record->getDefaultVisibilityZone());
