@@ -50,6 +50,7 @@ const std::string kSource = crlf({
     "int format(int x) { return x; }",
     "ULONG STDMETHODCALLTYPE CFoo::AddRef() { return 1; }",
     "int apply(int (*cb)(int), int v) { return cb(v); }",
+    "BEGIN_MAP(Counter) { ENTRY(1) }",
     "void unclosed(int a) { if (a) {",
 });
 
@@ -97,6 +98,7 @@ TEST_F(ReaderTest, HeaderAndSourceMergeIntoOneUnit) {
   const std::string& left = context.unPaseredTexts[1];
   EXPECT_NE(left.find("Int32 format(Int32 x) { return x; }"), std::string::npos);
   EXPECT_NE(left.find("void unclosed(Int32 a) { if (a) {"), std::string::npos);
+  EXPECT_NE(left.find("BEGIN_MAP(Counter) { ENTRY(1) }"), std::string::npos);
   EXPECT_EQ(left.find("AddRef"), std::string::npos);
 }
 

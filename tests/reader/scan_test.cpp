@@ -197,6 +197,11 @@ TEST_F(ReaderTest, MembersOfUnreadBlocksAreNoGlobals) {
       "int after;",
       "void body() { int local; }",
       "int last;",
+      // the parameter declarations of a K&R definition
+      "long knr(a, n)",
+      "  long a;",
+      "  int n;",
+      "{ return a + n; }",
   }));
   run();
   EXPECT_EQ(names(context.unitPas->FFieldList->getElements()),
