@@ -1,6 +1,7 @@
 #include "reader/declarations.h"
 
 #include <charconv>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -488,15 +489,12 @@ void readGlobalStatement(TPascalUnit& unit, std::string& statement, bool isHeadF
 
 }  // namespace
 
-void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool isHeadFile) {
-  addDefineConstants(unit, text);
-  TRegExReplace(text, kDefineLine, "      ");
-  text = withoutComments(text);
-  text = engineReplace(text, kDefineLine, "   ", roMultiLine);
-
+std::string readTopLevelStatements(const std::string& text,
+                                   const std::function<void(std::string&)>& read) {
   // A statement that ends inside a brace block (the members of a block no
-  // finder read, a body) is no global declaration; neither is what stands on
-  // a preprocessor line or between a K&R parameter list and its body.
+  // finder read, a body) is no declaration of this level; neither is what
+  // stands on a preprocessor line or between a K&R parameter list and its
+  // body.
   const std::string masked = maskKnrParameters(maskPreprocessorLines(text));
   const TSegmentList statements = splitSegmentsAt(TSegmentList::fromText(text), ";", true);
   std::string result;
@@ -508,10 +506,19 @@ void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool isHeadFile
     offset += statement.text.size();
     depth = braceDepthAfter(code, depth);
     const std::string before = code;
-    if (depth == 0 && !trimText(code).empty()) readGlobalStatement(unit, code, isHeadFile);
+    if (depth == 0 && !trimText(code).empty()) read(code);
     result += code == before ? statement.text : code;
   }
-  text = std::move(result);
+  return result;
+}
+
+void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool isHeadFile) {
+  addDefineConstants(unit, text);
+  TRegExReplace(text, kDefineLine, "      ");
+  text = withoutComments(text);
+  text = engineReplace(text, kDefineLine, "   ", roMultiLine);
+  text = readTopLevelStatements(
+      text, [&](std::string& statement) { readGlobalStatement(unit, statement, isHeadFile); });
 }
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "reader/class_reader.h"
 #include "reader/code_walk.h"
 #include "reader/declarations.h"
 #include "reader/directives.h"
@@ -111,7 +112,8 @@ void parserCppCode(TFileContext& context, int side, const TRegExReplaceRecs& rul
                       excludeNames, fileExts);
   });
   stage("directives", [&](std::string& t) { addcompilerDirectives(unit, t, isHead); });
-  // Classes are read here.
+  stage("classes",
+        [&](std::string& t) { t = AddClassesAndRemoveCode(unit, t, progress, true, isHead); });
   report("Finding routines...", 0.2);
   stage("routines", [&](std::string& t) { t = AddFunctions(unit, t, isHead, progress); });
   report("Finding enums...", 0.6);
