@@ -43,7 +43,7 @@ std::string definition(const std::string& n) {
 // One declaration of each kind the reader knows, numbered by `i`.
 std::string declaration(int i) {
   const std::string n = std::to_string(i);
-  switch (i % 14) {
+  switch (i % 15) {
     case 0:
       return "#define LIMIT_" + n + " (" + n + " * 2)\r\n";
     case 1:
@@ -76,8 +76,14 @@ std::string declaration(int i) {
       return "int update_" + n + "(struct item_" + n + " *it, const char *name, int count);\r\n";
     case 12:
       return definition(std::to_string(i - 1));
-    default:
+    case 13:
       return "void (*on_change_" + n + ")(int old_value, int new_value);\r\n";
+    default:
+      return "class Widget_" + n + " : public Base {\r\npublic:\r\n  Widget_" + n +
+             "(int w);\r\n  virtual ~Widget_" + n +
+             "();\r\n  int width() const { return w_; }\r\n"
+             "  void resize(int w, int h);\r\nprivate:\r\n  int w_, h_;\r\n};\r\nvoid Widget_" +
+             n + "::resize(int w, int h) {\r\n  w_ = w;\r\n  h_ = h;\r\n}\r\n";
   }
 }
 
