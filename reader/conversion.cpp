@@ -150,8 +150,9 @@ void replaceUnitReferences(const TNameMap& map, TFileContexts& files) {
   for (const std::string& key : map.keys()) {
     const std::string value = map.GetItem(key);
     // An empty key (a typed text has no base name) would stand for every
-    // qualified name.
-    if (value == key || key.empty()) continue;
+    // qualified name; an empty value (the namespace of a typed text) would
+    // leave ".X" behind.
+    if (value == key || key.empty() || value.empty()) continue;
     const std::string pattern = "\\b" + literalPattern(key) + "\\b\\s*\\./i";
     for (auto& [fileKey, context] : files)
       if (context->orgUnitname != key) TRegExReplace(context->finalPas, pattern, value + ".");
