@@ -176,7 +176,7 @@ TEST(ConvertTernaries, PlaceholderForEachConditionalExpression) {
       {"x = TRUE ? 1 : 2;", "x = #;", "ifThen(TRUE,  1 , 2)", false},
       {"printf(\"%d\\n\", n > 0 ? n : -n);", "printf(\"%d\\n\", #);", "ifThen((n > 0),  n , -n)",
        true},
-      {"k = flag ? A::B : C::D;", "k = #;", "ifThen(isTrue(flag),  A::B , C::D)", true},
+      {"k = flag ? A::B : C::D;", "k = #;", "ifThen(isTrue(flag),  A.B , C.D)", true},
       // a branch that calls a function: only the chosen branch may run
       {"r = ok ? max(a, b) : min(a, b);", "r = #;",
        "\n(function: Variant\nbegin\nif isTrue(ok) then \n   Exit( max(a, b) );\nExit(min(a, b) "
