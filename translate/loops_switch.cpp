@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "translate/code_split.h"
@@ -42,17 +41,6 @@ static const ForHeadRow kForHeadRows[] = {
 // The loops convertForHeader turns into Pascal for heads (rows 1-4 and 6):
 // the for splitter leaves them alone.
 static const int kCountingLoopRows[] = {0, 1, 2, 3, 5};
-
-bool isIdentifierChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
-// Whether the word `word` stands at `pos` of `text`, not inside a longer name.
-bool wordAt(const std::string& text, const std::string& word, size_t pos) {
-  return textAt(text, word, pos) && (pos == 0 || !isIdentifierChar(text[pos - 1])) &&
-         (pos + word.size() >= text.size() || !isIdentifierChar(text[pos + word.size()]));
-}
 
 // A case label: its colon is not one of a scope operator (case Color::Red:).
 constexpr const char* kCaseLabel = R"((?<e1>\bcase\b\s+.+?\s*(?<!:):(?!:)))";
@@ -199,7 +187,7 @@ namespace {
 // a comment.
 size_t skipBlanksAndComments(const std::string& text, size_t pos) {
   for (;;) {
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+    while (pos < text.size() && isBlankByte(text[pos]))
       ++pos;
     if (textAt(text, "//", pos))
       pos = std::min(text.find_first_of("\r\n", pos), text.size());
