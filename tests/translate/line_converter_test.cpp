@@ -43,7 +43,7 @@ TEST(ConvertLine, PlainRewrites) {
       {"ok=!done;", "ok:= not done;"},
       {"a = b = 0;", "b := 0;\r\n    a := b;"},
       {"x = ~y ^ z % 3;", "x :=  not y  xor  z  mod  3;"},
-      {"m = a && b || !c;", "m := a  and  b  or   not c;"},
+      {"m = a && b || !c;", "m :=  isTrue(a)  and   isTrue(b)  or   isFalse(c);"},
       {"x = v&(1<<n);", "x := v and (1 shl n);"},
       {"n = a*(b+c);", "n := a*(b+c);"},
       // calls
@@ -139,7 +139,7 @@ TEST(ConvertLine, DivisionFollowsTheOperandTypes) {
       {
           {"r = d / 2;", "r := d / 2;"},
           {"r = n / 2.0;", "r := n / 2.0;"},
-          {"r = n / (Float64)(m);", "r := n / (Float64)(m);"},
+          {"r = n / (Float64)(m);", "r := n / (*checkTypeConvert*)Float64(m);"},
           {"q = n / 2;", "q := n  div  2;"},
       },
       &vars);
