@@ -55,6 +55,8 @@ class TWindowFixture {
     FWindow.reset();
   }
 
+  TfrmMain* window() const { return FWindow.get(); }
+
   template <class T>
   T* child(const char* name) const {
     T* found = FWindow->findChild<T*>(name);

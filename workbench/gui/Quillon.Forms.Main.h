@@ -4,6 +4,7 @@
 // starts. The window wires widgets to the core; it owns no conversion logic.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,7 +14,9 @@
 
 #include <QMainWindow>
 
+#include "reader/Orv.Pascal.CReader.h"
 #include "workbench/folder_settings.h"
+#include "workbench/runs.h"
 #include "workbench/settings.h"
 
 class QCheckBox;
@@ -30,6 +33,8 @@ class QSplitter;
 namespace quillon {
 
 class TDirectoryEdit;
+class TRunQueue;
+struct TRunMessage;
 
 /// What the window is started with.
 struct TWorkbenchOptions {
@@ -46,6 +51,17 @@ class TfrmMain : public QMainWindow {
 
   /// Adds a line to the message list and scrolls to it.
   void addMessage(const QString& msg);
+
+  /// Selects a file of the list as a click on it does.
+  void selectFile(const QString& name);
+  /// A conversion runs or waits.
+  bool isRunning() const;
+  /// The unit model the views show, if any.
+  const TPascalUnit* model() const { return Pas; }
+
+ signals:
+  /// The last requested conversion has ended and its results are shown.
+  void runsIdle();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -92,6 +108,33 @@ class TfrmMain : public QMainWindow {
   // The file list.
   void ListFilesToListBox();
   void setFileItemImage(QListWidgetItem* item);
+  void FileListBox1Click(QListWidgetItem* item);
+  void FileListBox1Change(QListWidgetItem* item);
+  void FileListBox1Exit();
+  std::vector<std::string> checkedFiles() const;
+
+  // Conversion runs and saving.
+  /// The file run; `then` follows a run that succeeded.
+  void checkOrGenUnitsByFiles(bool rebuild, bool isHead, bool useEditorText,
+                              const std::string& currentFile, std::function<void()> then = {});
+  /// The selection run: `text` alone as a nameless unit.
+  void genUnitByText(const std::string& text, const std::string& unitName);
+  void edCCodeChange();
+  void edCCodeSelectionChanged();
+  void btnBatchClick();
+  void btnSaveClick();
+  void btnBatchSaveClick();
+  std::string currentFile() const { return FIsHead ? FHeadFile : FcxxFile; }
+  /// What every run is given, from the editors and options as they stand.
+  TRunInput runInput(bool autoFree) const;
+  void showRunMessages(const std::vector<TRunMessage>& batch);
+  /// Fills the three result editors, and the C editor unless `cCode` is null.
+  void showTexts(const std::string* cCode, const std::string& noMicros, const std::string& pasText,
+                 const std::string& finalPas);
+  /// The views show the model of the context `key` (none: the selection
+  /// run) from now on: `unit` when the run made one, else the one taken
+  /// from that context before.
+  void takeModel(std::unique_ptr<TPascalUnit> unit, const std::optional<std::string>& key);
 
   // Widgets, named as the window names them.
   TDirectoryEdit* edOpenDirectory = nullptr;
@@ -138,6 +181,21 @@ class TfrmMain : public QMainWindow {
   std::string FSelectedFilename;
   bool FFilterChanged = false;
   bool FInClose = false;
+
+  TRunQueue* FRuns = nullptr;
+  std::unique_ptr<TFileContexts> FcppPairMap;  // the contexts of file runs, between runs
+  TPascalUnit* Pas = nullptr;                  // the model the views show, in FModels
+  /// The models the window took from the contexts, by context key (none:
+  /// the selection run); a context shown again without a new unit shows the
+  /// model taken from it before.
+  std::map<std::optional<std::string>, std::unique_ptr<TPascalUnit>> FModels;
+  std::string FFileName;  // base name of the file clicked last
+  bool FIsHead = false;
+  std::string FHeadFile, FcxxFile;
+  bool FFileListChanged = false;
+  bool FPendingRebuild = false;  // a waiting file run that was dropped wanted a rebuild
+  bool FAutoFreeSwitch = false;  // as the last file run set it
+  bool FFillingEditors = false;  // the window, not the user, changes the editors
 };
 
 }  // namespace quillon

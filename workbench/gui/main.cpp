@@ -1,4 +1,5 @@
-// quillon-workbench [DIR] [--screenshot FILE]: the desktop workbench.
+// quillon-workbench [DIR] [--select FILE] [--screenshot FILE]: the desktop
+// workbench.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -45,6 +46,9 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption screenshot(
       "screenshot", "Save a picture of the laid-out window to FILE and exit.", "FILE");
   parser.addOption(screenshot);
+  const QCommandLineOption select("select", "Select FILE of the file list, as a click does.",
+                                  "FILE");
+  parser.addOption(select);
   parser.process(app);
 
   quillon::TWorkbenchOptions options;
@@ -59,12 +63,19 @@ int main(int argc, char* argv[]) {
   app.FMainForm = &window;
   window.show();
 
+  if (parser.isSet(select)) window.selectFile(parser.value(select));
   if (parser.isSet(screenshot)) {
+    // The picture is taken once the window is laid out and its runs ended.
     const QString file = parser.value(screenshot);
-    QTimer::singleShot(500, &window, [&window, &app, file] {
+    auto takePicture = [&window, &app, file] {
       const bool saved = window.grab().save(file);
       if (!saved) qWarning("cannot write %s", qPrintable(file));
       app.exit(saved ? 0 : 1);
+    };
+    QTimer::singleShot(500, &window, [&window, takePicture] {
+      if (!window.isRunning()) return takePicture();
+      QObject::connect(&window, &quillon::TfrmMain::runsIdle, &window,
+                       [takePicture] { QTimer::singleShot(200, takePicture); });
     });
   }
   const int status = app.exec();

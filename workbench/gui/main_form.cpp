@@ -1,5 +1,6 @@
 // Building the window: its widgets, their layout and their handlers.
 #include <Qsci/qsciscintilla.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include "workbench/gui/Quillon.Forms.Main.h"
 #include "workbench/gui/code_editors.h"
 #include "workbench/gui/directory_edit.h"
+#include "workbench/gui/run_queue.h"
 
 namespace quillon {
 
@@ -64,9 +66,13 @@ TfrmMain::TfrmMain(const TWorkbenchOptions& options, QWidget* parent) : QMainWin
         QString::fromStdString(withTrailingSeparator(options.openDirectory)), true);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // No conversion may outlive the models and contexts it shares the core with.
+  FRuns->shutdown();
+}
 
 void TfrmMain::createWidgets() {
+  FRuns = new TRunQueue(this);
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(4, 4, 4, 0);
@@ -75,6 +81,7 @@ void TfrmMain::createWidgets() {
 
   FileListBox1 = new QListWidget;
   FileListBox1->setObjectName("FileListBox1");
+  FileListBox1->setUniformItemSizes(true);
   FileListBox1->setToolTip(tr("Files of the open directory; checked files are converted"));
 
   edCCode = createCodeEditor("edCCode", TEditorLanguage::c, false, nullptr);
@@ -108,6 +115,8 @@ void TfrmMain::createWidgets() {
 
   ListBox1 = new QListWidget;
   ListBox1->setObjectName("ListBox1");
+  // One line per message: the list lays out thousands of them at once.
+  ListBox1->setUniformItemSizes(true);
   ListBox1->setToolTip(tr("Messages; double-click a [line, column] message to go there"));
 
   auto* ruleSplitter = new QSplitter(Qt::Horizontal);
@@ -254,12 +263,34 @@ void TfrmMain::connectHandlers() {
             [this, editor] { markRuleEditorChanged(editor); });
     editor->installEventFilter(this);
   }
+
+  connect(FileListBox1, &QListWidget::itemClicked, this, &TfrmMain::FileListBox1Click);
+  // Moving through the list with the keyboard selects as a click does.
+  connect(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item && QApplication::mouseButtons() == Qt::NoButton) FileListBox1Click(item);
+  });
+  connect(FileListBox1, &QListWidget::itemChanged, this, &TfrmMain::FileListBox1Change);
+  FileListBox1->installEventFilter(this);
+  connect(edCCode, &QsciScintilla::textChanged, this, &TfrmMain::edCCodeChange);
+  edCCode->viewport()->installEventFilter(this);
+  connect(btnBatch, &QPushButton::clicked, this, &TfrmMain::btnBatchClick);
+  connect(btnSave, &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
+  connect(btnBatchSave, &QPushButton::clicked, this, &TfrmMain::btnBatchSaveClick);
+
+  connect(FRuns, &TRunQueue::messages, this, &TfrmMain::showRunMessages);
+  connect(FRuns, &TRunQueue::idle, this, [this] {
+    StatusPanels[1]->clear();
+    emit runsIdle();
+  });
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     for (QsciScintilla* editor : {mmMicro, mmMid, mmAfter, mmUses, mmUnUses})
       if (watched == editor) storeRuleEditor(editor);
+    if (watched == FileListBox1) FileListBox1Exit();
+  } else if (event->type() == QEvent::MouseButtonRelease && watched == edCCode->viewport()) {
+    edCCodeSelectionChanged();
   }
   return QMainWindow::eventFilter(watched, event);
 }

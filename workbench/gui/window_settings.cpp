@@ -13,6 +13,7 @@
 #include "workbench/gui/Quillon.Forms.Main.h"
 #include "workbench/gui/code_editors.h"
 #include "workbench/gui/directory_edit.h"
+#include "workbench/gui/run_queue.h"
 #include "workbench/text_files.h"
 
 namespace quillon {
@@ -56,6 +57,8 @@ void TfrmMain::FormCreate(const TWorkbenchOptions& options) {
 
 void TfrmMain::FormClose() {
   FInClose = true;
+  FRuns->shutdown();
+  FcppPairMap.reset();
 }
 
 void TfrmMain::updateIniFile(TIniFile& ini) {
@@ -166,11 +169,13 @@ void TfrmMain::ckAutoFreeClick() {
 
 void TfrmMain::loadRuleEditor(QsciScintilla* editor, const std::vector<std::string>& stored) {
   if (stored.empty()) return;
-  const QSignalBlocker loading(editor);
+  FFillingEditors = true;
   setEditorText(editor, joinTexts(stored, "\r\n") + "\r\n");
+  FFillingEditors = false;
 }
 
 void TfrmMain::markRuleEditorChanged(QsciScintilla* editor) {
+  if (FFillingEditors) return;
   FChangedEditors.insert(editor);
 }
 
