@@ -16,6 +16,8 @@ enum TExitStatus {
 
 struct TConvertOptions {
   std::vector<std::string> paths;  // files, directories, or "-" for standard input
+  bool recursive = false;          // every directory of a tree is a run of its own
+  int jobs = 1;                    // runs converted at once, in worker processes
   std::string outDir;              // empty: standard output
   bool backup = false;
   std::string emit = "final";  // final, mid, c or json

@@ -1,5 +1,8 @@
 // The quillon command line.
+#include <algorithm>
+#include <csignal>
 #include <iostream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +15,16 @@ void addConvertOptions(CLI::App& convert, quillon::TConvertOptions& options) {
       ->required();
   convert.add_option("-o,--out", options.outDir, "write each unit to DIR/<unit>.pas")
       ->type_name("DIR");
+  convert.add_flag("-r,--recursive", options.recursive,
+                   "convert every directory of the trees given, each as a run of its own; with "
+                   "--out, units go to the same folders under DIR");
+  options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  convert
+      .add_option("-j,--jobs", options.jobs,
+                  "convert up to N directories at once, in worker processes (default: the "
+                  "number of cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
   convert.add_flag("--backup", options.backup,
                    "keep a replaced unit as <name>.<yyyymmddhhnnss>.orig");
   convert.add_option("--emit", options.emit, "what goes to standard output")
@@ -45,6 +58,9 @@ void addConvertOptions(CLI::App& convert, quillon::TConvertOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail with an error the command reports,
+  // instead of killing it half-way through a unit.
+  std::signal(SIGXFSZ, SIG_IGN);
   CLI::App app{"Converts C and C++ source into Object Pascal units.", "quillon"};
   app.set_version_flag("--version", std::string("quillon ") + QUILLON_VERSION);
   app.require_subcommand(1);
@@ -55,6 +71,9 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? quillon::exitDone : quillon::exitBadUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "quillon: " << e.what() << '\n';
+    return quillon::exitBadUsage;
   }
   return quillon::runConvert(options);
 }

@@ -2,6 +2,8 @@
 
 #include "model/container.h"
 #include "translate/conditions.h"
+#include "translate/line_converter.h"
+#include "translate/regex.h"
 #include "translate/text_case.h"
 
 namespace quillon {
@@ -240,8 +242,10 @@ std::string TVariable::ToPascal() {
   return text;
 }
 
-std::string convertVariableValue(TVariable&, const std::string& value) {
-  return value;
+std::string convertVariableValue(TVariable& variable, const std::string& value) {
+  std::string line = "= " + value;
+  convertLine(nullptr, line, "", nullptr, nullptr, 0, nullptr, &variable);
+  return trimText(engineReplace(line, R"(^\s*:=)", ""));
 }
 
 // --- lists --------------------------------------------------------------------

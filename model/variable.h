@@ -131,9 +131,8 @@ class TVariable : public TPascalElement {
   void copyParentFieldType();
 };
 
-/// The Pascal text of a variable's initial value, given as C text. The line
-/// converter does this translation; until it is wired in, the value stays as
-/// it was written.
+/// The Pascal text of a variable's initial value, given as C text: the line
+/// converter translates "= value" with the variable as its current variable.
 std::string convertVariableValue(TVariable& variable, const std::string& value);
 
 class TVariableList : public TPascalElementList<TVariable> {

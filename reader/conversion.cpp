@@ -53,14 +53,29 @@ TPreparedRules prepareRules(TRegExReplaceRecs rules1, TRegExReplaceRecs rules2,
   return prepared;
 }
 
+// A rule that fails names the file of the run it was converting.
+template <class Step>
+void namingFailedRule(const std::string& fileName, Step&& step) {
+  try {
+    step();
+  } catch (ERuleFailed& failure) {
+    if (failure.inputName.empty()) failure.inputName = fileName;
+    throw;
+  }
+}
+
 // All headers are read before any source, so a source's member definitions
 // find the classes of every header of the run.
 void scanAllSides(TFileContexts& files, const TPreparedRules& rules, const TOnProgress& aOnProgress,
                   const std::vector<std::string>& fileExts) {
   for (int side : {0, 1})
-    for (auto& [key, context] : files)
-      parserCppCode(*context, side, rules.rules1, rules.typeRules, rules.castRules, rules.rules2,
-                    rules.includeNames, rules.excludeNames, aOnProgress, fileExts);
+    for (auto& entry : files) {
+      TFileContext& context = *entry.second;
+      namingFailedRule(context.cppFiles[side], [&] {
+        parserCppCode(context, side, rules.rules1, rules.typeRules, rules.castRules, rules.rules2,
+                      rules.includeNames, rules.excludeNames, aOnProgress, fileExts);
+      });
+    }
 }
 
 void convertBodies(TFileContexts& files, const TOnProgress& aOnProgress) {
@@ -107,8 +122,12 @@ void genPascalUnits(TFileContexts& files, const TRegExReplaceRecs& rules1,
   convertBodies(files, aOnProgress);
 
   TNameMap namespaces;
-  for (auto& [key, context] : files)
-    printUnit(*context, baseNames, rules, aOnProgress, namespaces);
+  for (auto& entry : files) {
+    TFileContext& context = *entry.second;
+    const auto& names = context.cppFiles;
+    namingFailedRule(names[0].empty() ? names[1] : names[0],
+                     [&] { printUnit(context, baseNames, rules, aOnProgress, namespaces); });
+  }
 
   TPascalLiteralsScope pascalLiterals;
   replaceUnitReferences(namespaces, files);
@@ -131,8 +150,9 @@ void replaceUnitReferences(const TNameMap& map, TFileContexts& files) {
   for (const std::string& key : map.keys()) {
     const std::string value = map.GetItem(key);
     // An empty key (a typed text has no base name) would stand for every
-    // qualified name.
-    if (value == key || key.empty()) continue;
+    // qualified name; an empty value (the namespace of a typed text) would
+    // leave ".X" behind.
+    if (value == key || key.empty() || value.empty()) continue;
     const std::string pattern = "\\b" + literalPattern(key) + "\\b\\s*\\./i";
     for (auto& [fileKey, context] : files)
       if (context->orgUnitname != key) TRegExReplace(context->finalPas, pattern, value + ".");

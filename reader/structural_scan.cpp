@@ -1,6 +1,9 @@
 #include "reader/structural_scan.h"
 
+#include "reader/declarations.h"
+#include "reader/directives.h"
 #include "translate/code_split.h"
+#include "translate/text_case.h"
 #include "translate/trace.h"
 
 namespace quillon {
@@ -25,6 +28,13 @@ void recordUnreadBlocks(TFileContext& context, int side, const std::string& text
   context.unPaseredTexts[side] = text;
 }
 
+// Comments inside a statement move in front of it.
+std::string fixedComments(const std::string& text) {
+  std::string fixed;
+  FixComments(text, fixed);
+  return fixed;
+}
+
 }  // namespace
 
 bool isHeadFile(const TFileContext& context, int side) {
@@ -33,29 +43,48 @@ bool isHeadFile(const TFileContext& context, int side) {
 
 void parserCppCode(TFileContext& context, int side, const TRegExReplaceRecs& rules1,
                    const TRegExReplaceRecs& typeRules, const TRegExReplaceRecs& castRules,
-                   const TRegExReplaceRecs& rules2, const std::vector<std::string>&,
-                   const std::vector<std::string>&, const TOnProgress& aOnProgress,
-                   const std::vector<std::string>&) {
+                   const TRegExReplaceRecs& rules2, const std::vector<std::string>& includeNames,
+                   const std::vector<std::string>& excludeNames, const TOnProgress& aOnProgress,
+                   const std::vector<std::string>& fileExts) {
   if (context.cppCodes[side].empty()) return;
+  const bool isHead = isHeadFile(context, side);
+  TPascalUnit& unit = *context.unitPas;
   auto report = [&aOnProgress](const char* msg, double progress) {
     aOnProgress(msg, false, progress);
   };
 
   std::string text =
       applyCRules(context.cppCodes[side], rules1, typeRules, castRules, rules2, aOnProgress);
-  // Namespaces are unwrapped here.
+  unwrapExternC(text);
+  parserNamespaces(unit, text, isHead);
   report("Converting", 0);
-  // Defines are collected, built-in macros and std types replaced and the
-  // comments normalised here.
+  collectDefines(unit.Defines, text);
+  replaceBuiltinMacros(text);
+  replaceStdTypes(text);
+  text = fixedComments(text);
   context.noMicros[side] = text;
+
   report("Finding units...", 0.05);
-  // Function-pointer typedefs, includes and compiler directives are read
-  // here, then the classes.
+  const std::string upperUnitName = upperCase(context.unitName);
+  // Function-pointer types are read here (typedefs and variables).
+  if (isHead)
+    addIncludeUnits(isHead, context, upperUnitName, *unit.usesListIntf, nullptr, text, includeNames,
+                    excludeNames, fileExts);
+  else
+    addIncludeUnits(isHead, context, upperUnitName, *unit.usesListImpl, unit.usesListIntf, text, {},
+                    excludeNames, fileExts);
+  addcompilerDirectives(unit, text, isHead);
+  // Classes are read here.
   report("Finding routines...", 0.2);
+  // Routines are read here.
   report("Finding enums...", 0.6);
+  // Enumerations are read here.
+  // One-dimensional arrays are read with the global declarations.
   report("Finding 1D arrays...", 0.65);
   report("Finding structs...", 0.75);
+  // Structs are read here.
   report("Finding global declarations...", 0.95);
+  AddGlobalDeclarations(unit, text, isHead);
   recordUnreadBlocks(context, side, text);
   report("Done.", 1);
 }

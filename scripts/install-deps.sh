@@ -29,6 +29,11 @@ packages=(
   xauth
 )
 
+# --fuzz: also what the fuzz target needs (clang and its sanitizer runtimes).
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

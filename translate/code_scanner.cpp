@@ -19,7 +19,12 @@ void collect(std::string* collector, char c) {
 
 }  // namespace
 
-bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, size_t& pos) {
+namespace {
+
+// scanCodeChar with the escape rule given: `escapes` tells whether a
+// backslash in a literal escapes the character after it.
+bool scanCharWith(char c, char next, TScanState& state, std::string* collector, size_t& pos,
+                  bool escapes) {
   switch (state) {
     case ssCode:
       if (c == '\'')
@@ -33,7 +38,7 @@ bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, 
       return false;
     case ssSingleQuoted:
     case ssDoubleQuoted:
-      if (!noBackslashEscapes && c == '\\' && (next == '"' || next == '\'' || next == '\\')) {
+      if (escapes && c == '\\' && (next == '"' || next == '\'' || next == '\\')) {
         collect(collector, c);
         collect(collector, next);
         pos += 2;
@@ -60,6 +65,12 @@ bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, 
       return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool scanCodeChar(char c, char next, TScanState& state, std::string* collector, size_t& pos) {
+  return scanCharWith(c, next, state, collector, pos, !noBackslashEscapes);
 }
 
 namespace {
@@ -94,6 +105,35 @@ bool isInQuoteOrComment(const std::string& text, size_t index, size_t length) {
     if (!consumed) ++pos;
   }
   return state != ssCode;
+}
+
+std::vector<TCommentSpan> findComments(const std::string& text, bool cBlockComments) {
+  const std::string_view open = cBlockComments ? "/*" : "{*";
+  const std::string_view close = cBlockComments ? "*/" : "*}";
+  const bool escapes = cBlockComments && !noBackslashEscapes;
+  auto startsWith = [&](std::string_view mark, size_t pos) {
+    return std::string_view(text).substr(pos, mark.size()) == mark;
+  };
+  std::vector<TCommentSpan> comments;
+  TScanState state = ssCode;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (state == ssCode && startsWith("//", pos)) {
+      const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+      comments.push_back({pos, end, true, true});
+      pos = end;
+    } else if (state == ssCode && startsWith(open, pos)) {
+      const size_t found = text.find(close, pos + open.size());
+      const size_t end = found == std::string::npos ? text.size() : found + close.size();
+      comments.push_back({pos, end, false, found != std::string::npos});
+      pos = end;
+    } else if (state == ssCode && text[pos] == '/') {
+      ++pos;  // a division, or "/*" in Pascal text
+    } else if (!scanCharWith(text[pos], charAt(text, pos + 1), state, nullptr, pos, escapes)) {
+      ++pos;
+    }
+  }
+  return comments;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -29,6 +30,23 @@ void scanCodeStep(const std::string& text, TScanState& state, std::string* colle
 /// the opening quote or comment mark of one, or ends inside one. Scans the
 /// text from its start.
 bool isInQuoteOrComment(const std::string& text, size_t index, size_t length);
+
+/// A comment of a text: text[start, end). A line comment ends before its line
+/// break; a block comment after its closing mark, or with the text when it
+/// has none (`closed` false).
+struct TCommentSpan {
+  size_t start;
+  size_t end;
+  bool isLine;
+  bool closed;
+};
+
+/// The comments of `text` that start in code, in text order: "//" line
+/// comments and block comments, "/* */" in C text (`cBlockComments`) or
+/// "{* *}" in Pascal text. A comment mark inside a string or character
+/// literal, or inside another comment, starts nothing. In Pascal text a
+/// backslash inside a literal is an ordinary character and "/*" is code.
+std::vector<TCommentSpan> findComments(const std::string& text, bool cBlockComments = true);
 
 /// The quote test for a walk over one text: the scanner runs forward once
 /// over the text however many places are tested, with the same answers as

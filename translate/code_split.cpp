@@ -5,54 +5,64 @@
 
 namespace quillon {
 
-namespace {
-
-// A walk callback that tags every match as `kind` and keeps everything else.
-TRegExWalkProc tagMatchesAs(TExpressType kind) {
-  return [kind](const std::string& text, size_t startPos, size_t& endPos, const TMatch*,
-                TSegmentList& output, TMatchPart part, bool& keepOriginal) {
-    if (part == mpMatch)
-      output.add(text.substr(startPos, endPos - startPos), makeLineOption(kind));
-    else
-      keepOriginal = true;
-  };
-}
-
-}  // namespace
-
 // --- comments --------------------------------------------------------------
 
 TSegmentList splitComments(const TSegmentList& segments, bool cBlockComments) {
-  TSegmentList lines = regExWalk("//.*", segments, tagMatchesAs(etSingleComment), false, -1);
-  const char* block = cBlockComments ? R"(/\*[\s\S]*?\*/)" : R"({\*[\s\S]*?\*})";
-  return regExWalk(block, lines, tagMatchesAs(etMultiComment), false, -1);
+  TSegmentList output;
+  for (const TSegment& segment : segments) {
+    if (segment.isProtected()) {
+      output.add(segment);
+      continue;
+    }
+    const std::string& text = segment.text;
+    size_t done = 0;
+    for (const TCommentSpan& comment : findComments(text, cBlockComments)) {
+      if (!comment.closed) break;  // an unclosed block comment stays text
+      if (comment.start > done) output.add(text.substr(done, comment.start - done));
+      output.add(text.substr(comment.start, comment.end - comment.start),
+                 makeLineOption(comment.isLine ? etSingleComment : etMultiComment));
+      done = comment.end;
+    }
+    if (done < text.size()) output.add(text.substr(done));
+  }
+  return output;
 }
 
 namespace {
 
-// Moves the comments of one statement piece that follow code in front of it.
+// White space as a pattern's "\s" sees it.
+bool isPatternBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Moves the comments of one statement piece that follow code in front of it;
+// comments that open the piece stay. A comment takes the white space before
+// it along.
 std::string fixPieceComments(const std::string& piece) {
-  std::vector<std::string> later;
+  std::string later, rewritten;
   bool headComment = false;
-  auto sortComments = [&](const std::string& text, size_t startPos, size_t& endPos, const TMatch*,
-                          TSegmentList& output, TMatchPart part, bool& keepOriginal) {
-    if (part == mpAfterMatch) return;
-    if (!keepUnlessMatch(part, keepOriginal)) return;
-    std::string comment = text.substr(startPos, endPos - startPos);
-    if (!output.empty() && !output[output.count() - 1].option) {
-      later.push_back(std::move(comment));  // code came before it
+  bool afterCode = false;  // code stands between the piece's start and here
+  size_t done = 0;
+  for (const TCommentSpan& comment : findComments(piece)) {
+    if (!comment.closed) break;
+    size_t start = comment.start;
+    while (start > done && isPatternBlank(piece[start - 1]))
+      --start;
+    if (start > done) {
+      afterCode = true;
+      rewritten.append(piece, done, start - done);
+    }
+    if (afterCode) {
+      later.append(piece, start, comment.end - start);
     } else {
-      output.add(std::move(comment), makeLineOption(etSingleComment));
+      rewritten.append(piece, start, comment.end - start);
       headComment = true;
     }
-  };
-  TSegmentList rewritten = regExWalk(R"((?<e1>\s*/\*[\s\S]*?\*/)|(?<e2>\s*//.*))",
-                                     TSegmentList::fromText(piece), sortComments, false, -1);
-  std::string result;
-  for (const std::string& comment : later)
-    result += comment;
-  if (!later.empty() && !headComment) result += "\r\n";
-  return result + rewritten.text();
+    done = comment.end;
+  }
+  rewritten.append(piece, done, std::string::npos);
+  if (later.empty()) return rewritten;
+  return later + (headComment ? "" : "\r\n") + rewritten;
 }
 
 }  // namespace
@@ -92,23 +102,14 @@ void peelLeadingComments(std::string& text, bool& found, TSegmentList& comments)
 std::string stripComments(const std::string& text) {
   std::string result;
   result.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    if (textAt(text, "//", pos)) {
-      pos = text.find_first_of("\r\n", pos);
-      if (pos == std::string::npos) break;
-    } else if (textAt(text, "/*", pos)) {
-      size_t end = text.find("*/", pos + 2);
-      if (end == std::string::npos) break;
-      pos = end + 2;
-    } else {
-      result.push_back(text[pos++]);
-    }
+  size_t done = 0;
+  for (const TCommentSpan& comment : findComments(text)) {
+    result.append(text, done, comment.start - done);
+    done = comment.end;  // an unclosed block comment runs to the end
   }
+  result.append(text, done, std::string::npos);
   return result;
 }
-
-namespace {}  // namespace
 
 // --- statements ------------------------------------------------------------
 
@@ -172,7 +173,7 @@ TSegmentList tagBodyLines(const TSegmentList& statements) {
       output.add(item.text, makeLineOption(etBlank));
     } else if (item.isProtected()) {
       output.add(item);
-    } else if (i + 1 < count && regExMatch(item.text, R"(=\s*\{\s*$)", true).success()) {
+    } else if (i + 1 < count && matchInCode(item.text, R"(=\s*\{\s*$)").success()) {
       // An initialiser: "= {", the values, then ";" after any blank items.
       std::string joined = item.text + statements[++i].text;
       size_t next = i + 1;
@@ -196,6 +197,14 @@ TSegmentList tagBodyLines(const TSegmentList& statements) {
 
 // --- scanner-driven helpers --------------------------------------------------
 
+TMatch matchInCode(const std::string& text, const std::string& pattern) {
+  TMatchCursor cursor(compileHelperPattern(pattern), std::make_shared<const std::string>(text));
+  TQuoteCursor quotes(text);
+  for (TMatch match; cursor.next(match);)
+    if (!quotes.isQuoted(match.index(), match.length())) return match;
+  return {};
+}
+
 bool replaceInCode(std::string& text, const std::string& find, const std::string& replacement,
                    bool all) {
   if (find.empty()) return false;
@@ -204,7 +213,9 @@ bool replaceInCode(std::string& text, const std::string& find, const std::string
   bool replaced = false;
   size_t pos = 0;
   while (pos < text.size()) {
-    if (state == ssCode && (all || !replaced) && textAt(text, find, pos)) {
+    // The "/" that opens a comment belongs to the comment.
+    const bool commentMark = textAt(text, "//", pos) || textAt(text, "/*", pos);
+    if (state == ssCode && !commentMark && (all || !replaced) && textAt(text, find, pos)) {
       result += replacement;
       pos += find.size();
       replaced = true;

@@ -14,8 +14,10 @@ namespace quillon {
 
 // --- comments --------------------------------------------------------------
 
-/// Tags the line comments (etSingleComment) and then the block comments
-/// (etMultiComment; "{* ... *}" when `cBlockComments` is false) of a list.
+/// Cuts the comments out of the scanned segments of a list as segments of
+/// their own: line comments tagged etSingleComment, block comments
+/// etMultiComment ("{* ... *}" in Pascal text, when `cBlockComments` is
+/// false). Comment marks inside literals start nothing.
 TSegmentList splitComments(const TSegmentList& segments, bool cBlockComments);
 
 /// Moves every comment that stands inside a statement, on a line of its own,
@@ -27,7 +29,7 @@ void FixComments(const std::string& text, std::string& output);
 void peelLeadingComments(std::string& text, bool& found, TSegmentList& comments);
 
 /// Removes line comments (not the line break that ends them) and block
-/// comments. String literals are not tracked.
+/// comments; an unclosed block comment takes the rest of the text.
 std::string stripComments(const std::string& text);
 
 // --- statements ------------------------------------------------------------
@@ -46,7 +48,13 @@ TSegmentList tagBodyLines(const TSegmentList& statements);
 
 // --- scanner-driven helpers --------------------------------------------------
 
-/// Replaces `find` wherever it starts in code (every occurrence when `all`).
+/// The first match of `pattern` (a helper pattern, "/i" allowed) that passes
+/// the quote test: matches in literals and comments are passed over. A
+/// failed match when there is none.
+TMatch matchInCode(const std::string& text, const std::string& pattern);
+
+/// Replaces `find` wherever it starts in code (every occurrence when `all`);
+/// the marks that open a comment are not code.
 bool replaceInCode(std::string& text, const std::string& find, const std::string& replacement,
                    bool all = true);
 

@@ -1,7 +1,10 @@
 #include "translate/loops_switch.h"
 
+#include <fmt/format.h>
 #include <utf8proc.h>
 #include <algorithm>
+#include <cctype>
+#include <vector>
 
 #include "translate/code_split.h"
 
@@ -40,32 +43,60 @@ static const ForHeadRow kForHeadRows[] = {
 // the for splitter leaves a segment holding one of them alone.
 static const int kCountingLoopRows[] = {0, 1, 2, 3, 5};
 
-// A case or default branch `e2` ends before the close brace of the switch.
-std::string branchBody(const std::string& e2) {
-  std::string body;
-  extractGroup('{', '}', e2, true, body, 0);
-  return body;
+bool isIdentifierChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Rewrites one branch and appends it after its label; the walk goes on
-// after the branch.
-void appendBranch(const TMatch& match, bool flag, size_t& endPos, TSegmentList& output) {
-  const std::string label = match.groupValue("e1");
-  std::string body = branchBody(match.groupValue("e2"));
-  endPos = match.index() + label.size() + body.size();
+// Whether the word `word` stands at `pos` of `text`, not inside a longer name.
+bool wordAt(const std::string& text, const std::string& word, size_t pos) {
+  return textAt(text, word, pos) && (pos == 0 || !isIdentifierChar(text[pos - 1])) &&
+         (pos + word.size() >= text.size() || !isIdentifierChar(text[pos + word.size()]));
+}
+
+// A case label: its colon is not one of a scope operator (case Color::Red:).
+constexpr const char* kCaseLabel = R"((?<e1>\bcase\b\s+.+?\s*(?<!:):(?!:)))";
+
+// Where the branch that starts at `from` ends: before the next case or
+// default label of its own switch, or before the brace that closes the
+// switch. The words in a nested block (a switch in the branch), in a literal
+// or in a comment end nothing.
+size_t branchEnd(const std::string& text, size_t from) {
+  int depth = 0;
+  TScanState state = ssCode;
+  size_t pos = from;
+  while (pos < text.size()) {
+    if (state == ssCode) {
+      const char c = text[pos];
+      if (c == '{') ++depth;
+      if (c == '}' && --depth < 0) return pos;
+      if (depth == 0 && (wordAt(text, "case", pos) || wordAt(text, "default", pos))) return pos;
+    }
+    scanCodeStep(text, state, nullptr, pos);
+  }
+  return text.size();
+}
+
+// Rewrites the branch after the label `match` and appends both; the walk
+// goes on after the branch.
+void appendBranch(const std::string& text, const TMatch& match, bool flag, size_t& endPos,
+                  TSegmentList& output) {
+  const size_t bodyStart = match.index() + match.length();
+  endPos = branchEnd(text, bodyStart);
+  std::string body = text.substr(bodyStart, endPos - bodyStart);
   spliteInCaseCode(body, flag);
   wrapCaseBody(body);
-  output.add(label + body);
+  output.add(match.value() + body);
 }
 
 // The default branch at the end of a switch block.
 std::string convertDefaultBranch(const std::string& tail, bool flag) {
-  auto defaultBranch = [flag](const std::string&, size_t, size_t& endPos, const TMatch* match,
+  auto defaultBranch = [flag](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                               TSegmentList& output, TMatchPart part, bool& keepOriginal) {
-    if (keepUnlessMatch(part, keepOriginal)) appendBranch(*match, flag, endPos, output);
+    if (keepUnlessMatch(part, keepOriginal)) appendBranch(text, *match, flag, endPos, output);
   };
   std::string out;
-  regExWalkText(R"((?<e1>\bdefault\s*:)(?<e2>[\s\S]+))", tail, defaultBranch, true, -1, out);
+  regExWalkText(R"(\bdefault\s*:)", tail, defaultBranch, true, -1, out);
   return out;
 }
 
@@ -77,17 +108,64 @@ std::string convertSwitchBlock(const std::string& block, bool flag) {
     if (part == mpTail)
       output.add(convertDefaultBranch(text.substr(startPos, endPos - startPos), flag));
     else if (keepUnlessMatch(part, keepOriginal))
-      appendBranch(*match, flag, endPos, output);
+      appendBranch(text, *match, flag, endPos, output);
   };
   std::string out;
-  regExWalkText(R"((?<e1>\bcase\b\s+.+?\s*:)(?<e2>(?:((?!\bcase\b|\bdefault\b)[\s\S])*)))", block,
-                caseBranch, true, -1, out);
+  regExWalkText(kCaseLabel, block, caseBranch, true, -1, out);
   return out;
+}
+
+// The line of `pos` in `text`, counted from `firstLine`; CR LF is one break.
+int lineAt(const std::string& text, size_t pos, int firstLine) {
+  int line = firstLine;
+  for (size_t i = 0; i < pos && i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+      ++line;
+  return line;
+}
+
+// Raises ENestingTooDeep when switch blocks in code nest deeper than
+// kMaxNesting in `text`: the splitter goes one call deeper per level.
+void checkSwitchNesting(const std::string& text, int firstLine) {
+  std::vector<bool> opened;  // per open brace: whether it opened a switch block
+  int switches = 0;
+  bool switchHead = false;  // after the word switch, before its block
+  TScanState state = ssCode;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (state == ssCode) {
+      const char c = text[pos];
+      if (c == 's' && wordAt(text, "switch", pos)) {
+        switchHead = true;
+      } else if (c == '{') {
+        opened.push_back(switchHead);
+        if (switchHead && ++switches > kMaxNesting)
+          throw ENestingTooDeep(
+              fmt::format("nesting too deep at line {}", lineAt(text, pos, firstLine)));
+        switchHead = false;
+      } else if (c == '}' && !opened.empty()) {
+        if (opened.back()) --switches;
+        opened.pop_back();
+      } else if (c == ';') {
+        switchHead = false;
+      }
+    }
+    scanCodeStep(text, state, nullptr, pos);
+  }
+}
+
+void checkSwitchNesting(const TSegmentList& segments) {
+  int line = 1;
+  for (const TSegment& segment : segments) {
+    if (!segment.isProtected()) checkSwitchNesting(segment.text, line);
+    line = lineAt(segment.text, segment.text.size(), line);
+  }
 }
 
 }  // namespace
 
 TSegmentList spliteCcodeSwitch(bool flag, const TSegmentList& segments) {
+  checkSwitchNesting(segments);
   auto switchBlock = [flag](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                             TSegmentList& output, TMatchPart part, bool& keepOriginal) {
     if (!keepUnlessMatch(part, keepOriginal)) return;
@@ -107,12 +185,58 @@ TSegmentList spliteCcodeSwitch(bool flag, const TSegmentList& segments) {
                        TSegmentList& output, TMatchPart part, bool& keepOriginal) {
     if (!keepUnlessMatch(part, keepOriginal)) return;
     std::string labels = match->groupValue("e1");
-    TRegExReplace(labels, R"((?<e1>\bcase\b\s+.+?\s*):)", "${e1},", true);
+    TRegExReplace(labels, R"((?<e1>\bcase\b\s+.+?\s*)(?<!:):(?!:))", "${e1},", true);
     output.add(labels + match->groupValue("e2"));
   };
-  return regExWalk(R"((?<e1>(\s*\bcase\b\s+.+?\s*:)+)(?<e2>\s*\bcase\b\s+.+?\s*:))", switches,
-                   joinLabels, false, -1);
+  return regExWalk(
+      R"((?<e1>(\s*\bcase\b\s+.+?\s*(?<!:):(?!:))+)(?<e2>\s*\bcase\b\s+.+?\s*(?<!:):(?!:)))",
+      switches, joinLabels, false, -1);
 }
+
+namespace {
+
+// The first byte at or after `pos` that is neither white space nor part of
+// a comment.
+size_t skipBlanksAndComments(const std::string& text, size_t pos) {
+  for (;;) {
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+      ++pos;
+    if (textAt(text, "//", pos))
+      pos = std::min(text.find_first_of("\r\n", pos), text.size());
+    else if (textAt(text, "/*", pos))
+      pos = std::min(text.find("*/", pos), text.size() - 2) + 2;
+    else
+      return pos;
+  }
+}
+
+// The end of the bracket group that opens at `pos`, or npos when none does.
+size_t groupEnd(char open, char close, const std::string& text, size_t pos) {
+  std::string group;
+  if (pos >= text.size() || text[pos] != open ||
+      !extractGroup(open, close, text, false, group, pos))
+    return std::string::npos;
+  return pos + group.size();
+}
+
+// The end of the statement that the keyword at `pos` begins and whose body
+// is a brace block: "while (...) {...}", "for (...) {...}", "switch (...)
+// {...}", "do {...} while (...)". npos for any other shape, such as a loop
+// whose body is one statement without braces, or the "while" that ends a
+// do loop.
+size_t bracedStatementEnd(const std::string& text, size_t pos, const std::string& keyword) {
+  pos = skipBlanksAndComments(text, pos + keyword.size());
+  if (keyword != "do") pos = groupEnd('(', ')', text, pos);
+  if (pos == std::string::npos) return pos;
+  const size_t end = groupEnd('{', '}', text, skipBlanksAndComments(text, pos));
+  if (keyword != "do" || end == std::string::npos) return end;
+  const size_t test = skipBlanksAndComments(text, end);
+  if (!wordAt(text, "while", test)) return end;
+  const size_t testEnd = groupEnd('(', ')', text, skipBlanksAndComments(text, test + 5));
+  return testEnd == std::string::npos ? end : testEnd;
+}
+
+}  // namespace
 
 void spliteInCaseCode(std::string& text, bool flag) {
   auto branchCode = [flag](const std::string& whole, size_t startPos, size_t& endPos,
@@ -125,19 +249,19 @@ void spliteInCaseCode(std::string& text, bool flag) {
       output.add(std::move(piece));
       return;
     }
-    std::string block;
-    if (!extractGroup('{', '}', whole, false, block, match->index()) || trimText(block).empty()) {
+    const size_t end = bracedStatementEnd(whole, match->index(), match->value());
+    if (end == std::string::npos) {
       keepOriginal = true;  // the keyword alone; what follows is branch text
       return;
     }
-    endPos = match->index() + block.size();
-    if (match->value() == "switch")
-      output.add(spliteCcodeSwitch(flag, TSegmentList::fromText(block)).text());
-    else
-      output.add(block);  // a loop keeps its own break statements
+    endPos = end;
+    // A loop keeps its own break statements; a switch in it, or the switch
+    // itself, is converted with its own branches.
+    const std::string block = whole.substr(match->index(), end - match->index());
+    output.add(spliteCcodeSwitch(flag, TSegmentList::fromText(block)).text());
   };
   std::string out;
-  regExWalkText(R"(\b(while|for|foreach|switch)\b)", text, branchCode, true, -1, out);
+  regExWalkText(R"(\b(while|for|foreach|do|switch)\b)", text, branchCode, true, -1, out);
   text = std::move(out);
 }
 
@@ -147,7 +271,7 @@ void wrapCaseBody(std::string& text) {
   const std::string idn = regExMatch(text, R"(^(?<idn>\s*))", false).groupValue("idn");
   const auto semicolons = std::count(t.begin(), t.end(), ';');
   // One plain statement needs no block; a return becomes two statements.
-  if (semicolons <= 1 && !regExMatch(text, R"(^\s*return\b)", true).success()) return;
+  if (semicolons <= 1 && !matchInCode(text, R"(^\s*return\b)").success()) return;
   text = wrapKeepingBlanks(text, "{" + idn + "  ", idn + "}");
 }
 
@@ -222,6 +346,10 @@ bool loopBlock(const std::string& text, const TMatch& match, std::string& block,
   return true;
 }
 
+bool isBlank(const std::string& text) {
+  return trimText(text).empty();
+}
+
 bool holdsCountingLoop(const std::string& text) {
   for (int row : kCountingLoopRows)
     if (regExMatch(text, kForHeadRows[row].pattern, true).success()) return true;
@@ -235,20 +363,24 @@ TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
   auto noStep = [](const std::string&, size_t, size_t&, const TMatch* match, TSegmentList& output,
                    TMatchPart part, bool& keepOriginal) {
     if (!keepUnlessMatch(part, keepOriginal)) return;
+    if (isBlank(match->groupValue("e2"))) {
+      keepOriginal = true;  // an endless loop: its head is cut out below
+      return;
+    }
     const std::string idn = match->groupValue("idn");
     std::string init;
     prefixEachItem(match->groupValue("e1"), idn, init);
     output.add(init + idn + "while (" + match->groupValue("e2") + ")");
   };
   // F2 and F3: a loop with a braced body becomes a while loop with the step
-  // at the end of its body. F3 keeps its loop when the segment holds a
-  // counting loop, which becomes a Pascal for head later.
+  // at the end of its body. A loop without a test is endless and keeps its
+  // head.
   auto bracedLoop = [](bool general) {
     return [general](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                      TSegmentList& output, TMatchPart part, bool& keepOriginal) {
       if (!keepUnlessMatch(part, keepOriginal)) return;
       std::string block, body;
-      if ((general && holdsCountingLoop(text)) || !loopBlock(text, *match, block, body)) {
+      if (isBlank(match->groupValue("e1")) || !loopBlock(text, *match, block, body)) {
         keepOriginal = true;
         return;
       }
@@ -277,8 +409,22 @@ TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
       regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e1>[^;]+?);(?<e2>[^;]+?);\))", list, noStep, false, -1);
   list = regExWalk(R"((?<idn>\s*)\bfor\s*\(\s*;(?<e1>[^;]+?);(?<e2>[\s\S]+?)\)\s+{)", list,
                    bracedLoop(false), false, -1);
-  list = regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)",
-                   list, bracedLoop(true), false, -1);
+  // F3 leaves a segment that holds a counting loop alone: that loop becomes a
+  // Pascal for head later. The test is made once per segment, not per loop.
+  TSegmentList general;
+  for (const TSegment& segment : list) {
+    if (segment.isProtected() || holdsCountingLoop(segment.text)) {
+      general.add(segment);
+      continue;
+    }
+    TSegmentList one;
+    one.add(segment);
+    for (TSegment& piece :
+         regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)", one,
+                   bracedLoop(true), false, -1))
+      general.add(std::move(piece));
+  }
+  list = std::move(general);
   return regExWalk(R"(\bfor\b\s*\()", list, protectHead, false, -1);
 }
 

@@ -2,14 +2,29 @@
 // into statements, and the rewrite of counting loops into Pascal for heads.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "translate/utils.h"
 
 namespace quillon {
 
+/// Raised when C text nests deeper than the translator follows: switch
+/// blocks within switch blocks, conditional expressions within conditional
+/// expressions. The message names the line ("nesting too deep at line N").
+class ENestingTooDeep : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// How deep switch blocks may nest (and conditional expressions chain): each
+/// level takes the translator one call deeper.
+inline constexpr int kMaxNesting = 200;
+
 /// Groups runs of case labels, removes the break that ends each branch and
 /// wraps branches of several statements in braces. `flag` has no effect.
+/// Raises ENestingTooDeep for switch blocks nested deeper than kMaxNesting
+/// (lines counted from the start of the list's text).
 TSegmentList spliteCcodeSwitch(bool flag, const TSegmentList& segments);
 
 /// Turns general for loops into while loops and cuts every remaining for

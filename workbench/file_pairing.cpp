@@ -143,8 +143,8 @@ bool matchesFileMask(const std::string& fileName, const std::string& mask) {
   return matchFrom(lowerCodePoints(fileName), 0, lowerCodePoints(mask), 0);
 }
 
-std::vector<std::string> listMatchingFiles(const std::string& directory,
-                                           const std::string& filter) {
+std::vector<std::string> listMatchingFiles(const std::string& directory, const std::string& filter,
+                                           std::error_code* error) {
   const std::vector<std::string> masks = splitAt(filter, ";");
   std::vector<std::string> names;
   std::error_code ec;
@@ -156,16 +156,20 @@ std::vector<std::string> listMatchingFiles(const std::string& directory,
                     [&name](const std::string& mask) { return matchesFileMask(name, mask); }))
       names.push_back(name);
   }
+  if (error) *error = ec;
   if (ec) return {};
   std::sort(names.begin(), names.end());
   return names;
 }
 
-void pairFiles(const std::vector<std::string>& fileNames, TFileContexts& contexts) {
+void pairFiles(const std::vector<std::string>& fileNames, TFileContexts& contexts,
+               const TOnFileReplaced& onReplaced) {
   for (const std::string& name : fileNames) {
     auto& context = contexts[baseName(name)];
     if (!context) context = std::make_unique<TFileContext>();
-    context->cppFiles[isHeaderFile(name) ? 0 : 1] = name;
+    std::string& side = context->cppFiles[isHeaderFile(name) ? 0 : 1];
+    if (onReplaced && !side.empty() && side != name) onReplaced(side, name);
+    side = name;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "reader/Orv.Pascal.CReader.h"
@@ -34,13 +35,16 @@ bool matchesFileMask(const std::string& fileName, const std::string& mask);
 
 /// The names of the files (not directories) in `directory` that match one of
 /// the ";"-separated masks of `filter`, sorted by name. Empty when the
-/// directory cannot be listed.
-std::vector<std::string> listMatchingFiles(const std::string& directory, const std::string& filter);
+/// directory cannot be listed; `error` (when given) then tells why.
+std::vector<std::string> listMatchingFiles(const std::string& directory, const std::string& filter,
+                                           std::error_code* error = nullptr);
 
 /// Puts each file into the context of its base name (compared with case):
 /// headers on side 0, other files on side 1. A later file of the same key
-/// and side replaces an earlier one.
-void pairFiles(const std::vector<std::string>& fileNames, TFileContexts& contexts);
+/// and side replaces an earlier one; `onReplaced` (when given) hears of it.
+using TOnFileReplaced = std::function<void(const std::string& replaced, const std::string& by)>;
+void pairFiles(const std::vector<std::string>& fileNames, TFileContexts& contexts,
+               const TOnFileReplaced& onReplaced = nullptr);
 
 /// The C editor's text, which stands in for the file of that name.
 struct TEditorText {

@@ -1,6 +1,7 @@
 #include "workbench/rep_recs.h"
 
 #include <algorithm>
+#include <new>
 
 #include <utf8proc.h>
 
@@ -29,15 +30,31 @@ int32_t lastCodePoint(const std::string& text) {
   return start > 0 ? firstCodePoint(text.substr(start - 1)) : -1;
 }
 
+bool isAscii(int32_t cp) {
+  return cp >= 0 && cp < 0x80;
+}
+
+// "\b" knows only ASCII word characters: an end of the pattern that is a
+// non-ASCII letter or digit is bounded by look-arounds that know them all.
 std::string addWordBounds(std::string p) {
-  if (isLetterOrDigit(firstCodePoint(p))) p = "\\b" + p;
+  const int32_t first = firstCodePoint(p);
+  if (isLetterOrDigit(first)) p = (isAscii(first) ? "\\b" : "(?<![\\p{L}\\p{N}_])") + p;
   const bool caseless = stripCaselessSuffix(p);
-  if (isLetterOrDigit(lastCodePoint(p)) && !p.ends_with("\\b")) p += "\\b";
+  const int32_t last = lastCodePoint(p);
+  if (isLetterOrDigit(last) && !p.ends_with("\\b"))
+    p += isAscii(last) ? "\\b" : "(?![\\p{L}\\p{N}_])";
   if (caseless) p += "/i";
   return p;
 }
 
 }  // namespace
+
+ERuleFailed::ERuleFailed(const std::string& message, TRegExReplaceRec aRule)
+    : std::runtime_error(message), rule(std::move(aRule)) {}
+
+std::string ERuleFailed::report() const {
+  return "regEx: " + rule.regEx + " , pass:" + rule.replace + " , failed! message:" + what();
+}
 
 bool isValidRegEx(const std::string& pattern) {
   try {
@@ -109,14 +126,15 @@ bool applyRepRecs(const TRegExReplaceRecs& rules, TSegmentList& segments,
     for (const TRegExReplaceRec& rule : rules) {
       try {
         TRegExReplace(segment.text, rule.regEx, rule.replace, true);
+      } catch (const std::bad_alloc&) {
+        throw;  // no fault of the rule
       } catch (const std::exception& error) {
-        const std::string report = "regEx: " + rule.regEx + " , pass:" + rule.replace +
-                                   " , failed! message:" + error.what();
+        ERuleFailed failure(error.what(), rule);
         if (onProgress)
-          onProgress(report, true, -1);
+          onProgress(failure.report(), true, -1);
         else
-          writeTrace(report);
-        throw;
+          writeTrace(failure.report());
+        throw failure;
       }
     }
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,18 @@ struct TRegExReplaceRec {
 
 using TRegExReplaceRecs = std::vector<TRegExReplaceRec>;
 
+/// A rule that raised while it was applied; the message is the engine's.
+/// `inputName` names the file being converted when the run knows it.
+class ERuleFailed : public std::runtime_error {
+ public:
+  ERuleFailed(const std::string& message, TRegExReplaceRec aRule);
+  /// "regEx: <pattern> , pass:<replacement> , failed! message:<message>"
+  std::string report() const;
+
+  TRegExReplaceRec rule;  // as prepared: sorted and word-bounded
+  std::string inputName;
+};
+
 /// Whether the engine compiles `pattern` exactly as written.
 bool isValidRegEx(const std::string& pattern);
 
@@ -43,12 +56,15 @@ TRegExReplaceRecs parseRepRecs(const std::vector<std::string>& lines, bool keepA
 
 /// Sorts `list` (longest pattern first, then by pattern) and returns it
 /// prepared: with addBounds, a pattern that starts or ends with a letter or
-/// digit gets "\b" there (a trailing "/i" stays last).
+/// digit gets "\b" there, or for a non-ASCII one a look-around that knows
+/// every letter and digit (a trailing "/i" stays last).
 TRegExReplaceRecs genSortedRepRecs(TRegExReplaceRecs& list, bool addBounds);
 
 /// Applies prepared rules to every untagged segment, in rule order, leaving
 /// literals and comments alone. A failing rule is reported through
-/// onProgress (or the trace when there is none) and its error raised again.
+/// onProgress (or the trace when there is none) and raised again as
+/// ERuleFailed. Running out of memory is no fault of a rule: it passes
+/// unreported.
 bool applyRepRecs(const TRegExReplaceRecs& rules, TSegmentList& segments,
                   const TOnProgress& onProgress);
 

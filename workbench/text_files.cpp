@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -72,7 +73,12 @@ std::string fromUtf16(const std::string& bytes, size_t from, bool bigEndian) {
 
 std::string readBytes(const std::string& path) {
   std::error_code ec;
-  if (fs::is_directory(path, ec)) throw EFileError("cannot read " + path + ": it is a directory");
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) throw EFileError("cannot read " + path + ": " + ec.message());
+  if (fs::is_directory(status)) throw EFileError("cannot read " + path + ": it is a directory");
+  // A device or a pipe could be read forever.
+  if (!fs::is_regular_file(status))
+    throw EFileError("cannot read " + path + ": not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileError("cannot read " + path + ": " + std::strerror(errno));
   std::ostringstream bytes;
@@ -81,22 +87,31 @@ std::string readBytes(const std::string& path) {
   return bytes.str();
 }
 
-// ".yyyymmddhhnnss.orig" in local time.
-std::string backupExtension() {
+// "name.yyyymmddhhnnss.orig" in local time; when a backup of that second
+// exists already, "name.yyyymmddhhnnss-1.orig", "-2", ...: a backup is never
+// replaced.
+fs::path backupPath(const fs::path& path) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char extension[32];
-  std::strftime(extension, sizeof extension, ".%Y%m%d%H%M%S.orig", &local);
-  return extension;
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, ".%Y%m%d%H%M%S", &local);
+  std::error_code ec;
+  for (int counter = 0;; ++counter) {
+    fs::path kept = path;
+    kept.replace_extension(stamp + (counter ? "-" + std::to_string(counter) : "") + ".orig");
+    if (!fs::exists(kept, ec) && !fs::is_symlink(kept, ec)) return kept;
+  }
 }
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
+// Writes the bytes and closes the file; returns the error text, empty on
+// success.
+std::string writeBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFileError("cannot write " + path.string() + ": " + std::strerror(errno));
+  if (!out) return std::strerror(errno);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw EFileError("cannot write " + path.string() + ": " + std::strerror(errno));
+  return out ? "" : std::strerror(errno);
 }
 
 }  // namespace
@@ -123,6 +138,11 @@ std::string loadTextFile(const std::string& path) {
   return joinLinesCrLf(decodeText(readBytes(path)));
 }
 
+bool looksLikeNoText(const std::string& text) {
+  const auto nuls = static_cast<size_t>(std::count(text.begin(), text.end(), '\0'));
+  return nuls * 100 > text.size();
+}
+
 std::string readTextFile(const std::string& path) {
   try {
     return loadTextFile(path);
@@ -145,13 +165,16 @@ bool saveTextFile(const std::string& directory, const std::string& fileName,
   if ((backup || onlyIfChanged) && exists && readTextFile(path.string()) == text) return false;
 
   // Written beside the target and renamed over it: an interrupted save
-  // leaves the old file whole.
+  // leaves the old file whole, and a failed one leaves nothing behind.
   fs::path temporary = path;
   temporary += ".quillon-" + std::to_string(::getpid()) + ".tmp";
-  writeBytes(temporary, kUtf8Bom + text);
+  const std::string writeError = writeBytes(temporary, kUtf8Bom + text);
+  if (!writeError.empty()) {
+    fs::remove(temporary, ignored);
+    throw EFileError("cannot write " + path.string() + ": " + writeError);
+  }
   if (backup && exists) {
-    fs::path kept = path;
-    kept.replace_extension(backupExtension());
+    const fs::path kept = backupPath(path);
     fs::rename(path, kept, ec);
     if (ec) {
       fs::remove(temporary, ignored);

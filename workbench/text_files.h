@@ -24,8 +24,12 @@ std::string decodeText(const std::string& bytes);
 std::string joinLinesCrLf(const std::string& text);
 
 /// The decoded text of a file with CR LF after every line; raises EFileError
-/// when the file cannot be read.
+/// when the file cannot be read or is no regular file (a device or a pipe).
 std::string loadTextFile(const std::string& path);
+
+/// Whether a text holds more than 1 % NUL characters: UTF-16 without a
+/// byte-order mark, or a binary file, rather than C text.
+bool looksLikeNoText(const std::string& text);
 
 /// As loadTextFile, but empty when the file is missing or cannot be read.
 std::string readTextFile(const std::string& path);
@@ -36,9 +40,11 @@ int64_t fileModifiedTime(const std::string& path);
 
 /// Saves `text` as directory/fileName, UTF-8 with a byte-order mark. With
 /// backup or onlyIfChanged, an unchanged text writes nothing; with backup a
-/// replaced file is kept as name.yyyymmddhhnnss.orig. The text goes to a
+/// replaced file is kept as name.yyyymmddhhnnss.orig (name.yyyymmddhhnnss-N.orig
+/// when that name is taken: a backup is never replaced). The text goes to a
 /// temporary file beside the target first, so the target is never
-/// half-written. Returns whether it wrote; raises EFileError naming the path.
+/// half-written, and removed again when the save fails. Returns whether it
+/// wrote; raises EFileError naming the target path.
 bool saveTextFile(const std::string& directory, const std::string& fileName,
                   const std::string& text, bool backup, bool onlyIfChanged);
 

@@ -1,6 +1,11 @@
 /* geometry.c - plain C helpers */
 #include <math.h>
 
+#define EPSILON 1e-9
+
+int callCount;
+static double unitScale[2] = {1.0, 1.0};
+
 static int clamp(int value, int low, int high)
 {
     if (value < low) return low;

@@ -5,6 +5,9 @@
 #define SHAPES_VERSION "1.2"
 #define SHAPES_API
 
+extern int shapeCount;
+const int MAX_SIDES = 8;
+
 enum Color {
     Red,
     Green = 4,

@@ -148,8 +148,15 @@ TEST(ReplaceUnitReferences, NamespacesAndOddNames) {
   names.Add("a.b", "uab");
   names.Add("x+y", "uxy");  // a file name is no pattern
   names.Add("", "typed");   // a typed text has no base name
+  names.Add("Free", "");    // nor a unit name
   replaceUnitReferences(names, files);
   EXPECT_EQ(main.finalPas, "uab.Make; a.bc.Other; uxy.Z; Free;");
+}
+
+TEST_F(Conversion, ATypedTextKeepsItsOwnNamespaceReferences) {
+  TFileContext& typed = addContext("", "", "namespace ns {\r\n#define LIMIT ns.MAX\r\n}", "");
+  run();
+  EXPECT_NE(typed.finalPas.find("LIMIT = ns.MAX;"), std::string::npos) << typed.finalPas;
 }
 
 TEST_F(Conversion, WithoutAProgressCallbackNothingRuns) {

@@ -63,6 +63,17 @@ TEST(TagBodyLines, JoinsInitialisersAndTagsBlanks) {
   EXPECT_EQ(tagged[2].text, " x = 1;");
 }
 
+// The initialiser test looks past an "= {" that stands in a comment.
+TEST(TagBodyLines, InitialiserAfterACommentThatLooksLikeOne) {
+  TSegmentList statements;
+  for (const char* s : {"\r\n  // old = {\r\n  int b[] = {", " 1, 2 }", ";"})
+    statements.add(s);
+  TSegmentList tagged = tagBodyLines(statements);
+  ASSERT_EQ(tagged.count(), 1u);
+  EXPECT_EQ(tagged[0].text, "\r\n  // old = {\r\n  int b[] = { 1, 2 };");
+  EXPECT_EQ(kindOf(tagged[0]), etRecordValue);
+}
+
 TEST(TagBodyLines, PeelsLeadingComments) {
   TSegmentList statements;
   statements.add("\r\n  // note\r\n  /* more */ x = 1;");
@@ -73,6 +84,51 @@ TEST(TagBodyLines, PeelsLeadingComments) {
   EXPECT_EQ(tagged[1].text, "\r\n  /* more */");
   EXPECT_EQ(tagged[2].text, " x = 1;");
   EXPECT_EQ(kindOf(tagged[2]), etNone);
+}
+
+struct CommentCase {
+  const char* text;
+  std::vector<std::string> pieces;  // splitComments: comments are the odd items
+  const char* stripped;             // stripComments
+};
+
+// Comment marks inside string and character literals, or inside another
+// comment, start nothing.
+TEST(Comments, MarksInLiteralsAreNotComments) {
+  static const CommentCase kCases[] = {
+      {"s = \"http://x\"; // real", {"s = \"http://x\"; ", "// real"}, "s = \"http://x\"; "},
+      {"s = \"//x\";", {"s = \"//x\";"}, "s = \"//x\";"},
+      {"c = '/'; d = \"/*\"; /* c */",
+       {"c = '/'; d = \"/*\"; ", "/* c */"},
+       "c = '/'; d = \"/*\"; "},
+      {"s = \"a\\\"//\"; // c\r\nt;",
+       {"s = \"a\\\"//\"; ", "// c", "\r\nt;"},
+       "s = \"a\\\"//\"; \r\nt;"},
+      {"/* see http://x */ a;", {"", "/* see http://x */", " a;"}, " a;"},
+      {"a; /* open", {"a; /* open"}, "a; "},  // an unclosed block comment
+  };
+  for (const CommentCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    TSegmentList split = splitComments(TSegmentList::fromText(c.text), true);
+    std::vector<std::string> expected;
+    for (const std::string& piece : c.pieces)
+      if (!piece.empty()) expected.push_back(piece);
+    EXPECT_EQ(texts(split), expected);
+    for (const TSegment& segment : split)
+      EXPECT_EQ(kindOf(segment) != etNone, segment.text.starts_with("/"));
+    EXPECT_EQ(stripComments(c.text), c.stripped);
+  }
+  // Pascal text: "{* *}" comments, a backslash ends nothing.
+  TSegmentList pascal =
+      splitComments(TSegmentList::fromText("s := 'C:\\'; {* c *} x := '//'; // d"), false);
+  EXPECT_EQ(texts(pascal),
+            (std::vector<std::string>{"s := 'C:\\'; ", "{* c *}", " x := '//'; ", "// d"}));
+
+  std::string fixed;
+  FixComments("s = \"a//b\";", fixed);
+  EXPECT_EQ(fixed, "s = \"a//b\";");
+  FixComments("x = a /* one */ + b // two\r\n;", fixed);
+  EXPECT_EQ(fixed, " /* one */ // two\r\nx = a + b\r\n;");
 }
 
 TEST(Comments, SplitFixStripAndCommentOut) {
@@ -122,6 +178,13 @@ TEST(Groups, ExtractBalanceAndCount) {
   std::string text = "a = b; s = \"b\"; // b";
   EXPECT_TRUE(replaceInCode(text, "b", "c"));
   EXPECT_EQ(text, "a = c; s = \"b\"; // b");
+  // The slashes that open a comment are not code.
+  text = "x = y / z; // note /* */";
+  EXPECT_TRUE(replaceInCode(text, "/", " div "));
+  EXPECT_EQ(text, "x = y  div  z; // note /* */");
+  text = "x = y; /* a/b */";
+  EXPECT_FALSE(replaceInCode(text, "/", " div "));
+  EXPECT_EQ(text, "x = y; /* a/b */");
   EXPECT_TRUE(textAt("abc", "bc", 1));
   EXPECT_FALSE(textAt("abc", "bcd", 1));
 }

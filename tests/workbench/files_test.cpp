@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,10 +114,22 @@ TEST_F(TempDir, ListsMatchingFilesSortedAndReadsPairs) {
   fs::create_directory(dir / "sub.h");
   const Names files = listMatchingFiles(dir.string(), defaultFileMask());
   EXPECT_EQ(files, (Names{"a.C", "a.h", "b.cpp", "b.h"}));
-  EXPECT_TRUE(listMatchingFiles((dir / "missing").string(), "*").empty());
+  std::error_code listError;
+  EXPECT_TRUE(listMatchingFiles((dir / "missing").string(), "*", &listError).empty());
+  EXPECT_EQ(listError, std::errc::no_such_file_or_directory);
 
   TFileContexts contexts;
-  pairFiles(files, contexts);
+  Names replaced;
+  pairFiles(files, contexts, [&replaced](const std::string& old, const std::string& by) {
+    replaced.push_back(old + ">" + by);
+  });
+  // a.C and a.h are two sides of one unit: nothing is replaced.
+  EXPECT_TRUE(replaced.empty());
+  pairFiles({"a.hpp"}, contexts, [&replaced](const std::string& old, const std::string& by) {
+    replaced.push_back(old + ">" + by);
+  });
+  EXPECT_EQ(replaced, (Names{"a.h>a.hpp"}));
+  pairFiles({"a.h"}, contexts);
   auto pathOf = [this](const std::string& name) { return (dir / name).string(); };
   Names notes;
   auto note = [&notes](const std::string& line) { notes.push_back(line); };
@@ -183,6 +196,17 @@ TEST_F(TempDir, SavingWritesOnlyChangedTextAndKeepsABackup) {
   EXPECT_THROW(saveTextFile((dir / "missing").string(), target, "x", false, true), EFileError);
   EXPECT_THROW(loadTextFile((dir / "missing.h").string()), EFileError);
   EXPECT_EQ(readTextFile((dir / "missing.h").string()), "");
+}
+
+// Saves within one second never replace the backup made before.
+TEST_F(TempDir, BackupsOfOneSecondAreNumbered) {
+  for (const char* text : {"unit a;\r\n", "unit b;\r\n", "unit c;\r\n"})
+    saveTextFile(dir.string(), "u.pas", text, true, true);
+  std::vector<std::string> kept;
+  for (const std::string& name : filesInDir())
+    if (name.ends_with(".orig")) kept.push_back(bytesOf(name));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (Names{"\xEF\xBB\xBFunit a;\r\n", "\xEF\xBB\xBFunit b;\r\n"}));
 }
 
 TEST(Settings, ListValuesAndDefaults) {

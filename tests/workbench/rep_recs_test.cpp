@@ -28,7 +28,8 @@ TEST(RuleLines, ParseAndPrepare) {
       {"x%%%%//y", rrRegEx, R"(\bx\b)", ""},
       {" // no comment", rrRegEx, R"( // no comment\b)", ""},
       {"/", rrRegEx, "/", ""},
-      {"éte%%%%summer", rrRegEx, R"(\béte\b)", "summer"},
+      {"éte%%%%summer", rrRegEx, R"((?<![\p{L}\p{N}_])éte\b)", "summer"},
+      {"été/i%%%%summer", rrRegEx, R"((?<![\p{L}\p{N}_])été(?![\p{L}\p{N}_])/i)", "summer"},
       {"_x_", rrRegEx, "_x_", ""},
       {"1/I", rrRegEx, R"(\b1/I\b)", ""},
       {"// comment", rrComment, "", ""},
@@ -49,6 +50,16 @@ TEST(RuleLines, ParseAndPrepare) {
     EXPECT_EQ(prepared[0].regEx, row.prepared);
     EXPECT_EQ(prepared[0].replace, row.replacement);
   }
+}
+
+// A rule bounded at a non-ASCII letter keeps to whole words as an ASCII
+// rule does.
+TEST(RuleLines, NonAsciiWordsAreWholeWords) {
+  TRegExReplaceRecs list{parseRepRec("été%%%%summer"), parseRepRec("größe%%%%size")};
+  const TRegExReplaceRecs rules = genSortedRepRecs(list, true);
+  TSegmentList text = TSegmentList::fromText("été x; xétéy; _été; größe_t größe;");
+  applyRepRecs(rules, text, nullptr);
+  EXPECT_EQ(text.text(), "summer x; xétéy; _été; größe_t size;");
 }
 
 TEST(RuleLines, ListsKeepUsableRulesUnlessAllAreWanted) {
