@@ -48,13 +48,9 @@ std::vector<TClassDef*> ancestorClasses(TClassDef* cls) {
   return ancestors;
 }
 
-namespace {
-
 bool isWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
-
-}  // namespace
 
 bool isUnaryAt(const std::string& text, size_t pos) {
   size_t end = pos;

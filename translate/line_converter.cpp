@@ -121,10 +121,6 @@ bool castsMarked(const TLineRun& run) {
 
 // --- scopes -------------------------------------------------------------------
 
-bool isWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
 // The end of the value after the last `:=`: a pattern that reads from a name
 // through any text to `:= value` cannot match after it. Without the cut such
 // a walk tries every later position over the whole rest of a long statement.

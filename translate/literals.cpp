@@ -5,16 +5,13 @@
 #include "model/variable.h"
 #include "translate/code_split.h"
 #include "translate/conditions.h"
+#include "translate/evaluators.h"
 #include "translate/text_case.h"
 #include "translate/utils.h"
 
 namespace quillon {
 
 namespace {
-
-bool isWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
 
 // The body of a C string literal between Pascal quotes: a bare `'` is
 // doubled; escapes stay for convertStringLiterals.
