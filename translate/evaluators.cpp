@@ -267,6 +267,13 @@ void convertDeclaration(TLineState& state, TWalkPiece& piece) {
     declarations += declareOne(state, idn, baseType + next.groupValue("marks"),
                                next.groupValue("name"), next.groupValue("rest") + ";");
   }
+  // A static local keeps its value between calls, which an inline variable
+  // does not: a comment line keeps the difference in sight.
+  if (!piece.group("static").empty()) {
+    const size_t lineStart = idn.find_last_of("\r\n");
+    const std::string indent = lineStart == std::string::npos ? idn : idn.substr(lineStart + 1);
+    declarations.insert(idn.size(), "// static\r\n" + indent);
+  }
   piece.emit(declarations);
 }
 

@@ -506,7 +506,8 @@ bool dropSemicolonBeforeElse(TLineRun& run, std::string& line) {
 }
 
 // fprintf to a stream: a format with arguments becomes Format, one without
-// is written as it stands (its `%%` is a single `%` then).
+// is written as it stands (its `%%` is a single `%` then). The format is read
+// escape by escape: "\\n" ends with a backslash, not a line.
 struct TFprintfRow {
   const char* pattern;
   const char* call;
@@ -514,13 +515,13 @@ struct TFprintfRow {
 };
 
 static const TFprintfRow kFprintfRows[] = {
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)(?<newline>\\n)['"]\s*,\s*(?<params>.*)\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*?)(?<newline>\\n)['"]\s*,\s*(?<params>.*)\);)re",
      "WriteLn", true},
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)['"]\s*,\s*(?<params>.*)\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*)['"]\s*,\s*(?<params>.*)\);)re",
      "Write", true},
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)(?<newline>\\n)['"]\s*\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*?)(?<newline>\\n)['"]\s*\);)re",
      "WriteLn", false},
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)['"]\s*\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*)['"]\s*\);)re",
      "Write", false},
 };
 
@@ -683,12 +684,13 @@ static const TLineRow kPipeline[] = {
     walk(22, R"((?<idn>^\s*)\bdelete\b\s*(\[\s*\])?\s*(?<e1>[\s\S]*)\s*;)", convertDelete)
         .needs("delete"),
     // Needs the for header flag of 15. Keywords are whole words: off_t and
-    // ifstream are types. The pointer marks may stand next to the name too
-    // (T *p), which C code mostly writes; `struct` before a type goes; the
-    // statement ends at its `;` outside literals.
+    // ifstream are types; statements such as typedef, using and throw are no
+    // declarations of a variable. The pointer marks may stand next to the name too
+    // (T *p), which C code mostly writes; `struct` before a type goes, and
+    // `static` is marked; the statement ends at its `;` outside literals.
     walk(
         23,
-        R"re((?<idn>^\s*)(?<e0>\b(?!(?:const|goto|else|if|case|switch|of|result|return|inherited|do)\b|\=))(?:(?:struct|union|enum)\s+)?(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?)(?:\s+|\s*(?<marks>\*\*|\*|&)\s*)(?!if\b)(?<name>\b\w+\b(\*)?)\s*(?<right>(?:'(?:\\.|[^'\\])*'|"(?:\\.|[^"\\])*"|[^;'"])*?;))re",
+        R"re((?<idn>^\s*)(?<e0>\b(?!(?:const|goto|else|if|case|switch|of|result|return|inherited|do|typedef|using|throw)\b|\=))(?<static>static\s+)?(?:(?:struct|union|enum)\s+)?(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?)(?:\s+|\s*(?<marks>\*\*|\*|&)\s*)(?!if\b)(?<name>\b\w+\b(\*)?)\s*(?<right>(?:'(?:\\.|[^'\\])*'|"(?:\\.|[^"\\])*"|[^;'"])*?;))re",
         convertDeclaration)
         .once()
         .when(notForHeader),

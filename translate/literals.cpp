@@ -74,12 +74,22 @@ static const TPrintfRow kPrintfRows[] = {
      false},
 };
 
+// Whether a C format ends with the escape \n (not with an escaped
+// backslash followed by n).
+bool endsWithNewLineEscape(const std::string& format) {
+  if (!format.ends_with('n')) return false;
+  size_t backslashes = 0;
+  for (size_t i = format.size() - 1; i-- > 0 && format[i] == '\\';)
+    ++backslashes;
+  return backslashes % 2 == 1;
+}
+
 std::string printfCall(const TPrintfRow& row, const TMatch& match) {
   std::string format = match.groupValue("format_str");
   if (row.hasParams)
     return std::string(row.call) + "(format(" + toSingleQuoted(format) + ",[" +
            match.groupValue("params") + "]));";
-  const bool newLine = format.ends_with("\\n");
+  const bool newLine = endsWithNewLineEscape(format);
   if (newLine) format.resize(format.size() - 2);
   // Without arguments nothing reads the format: %% is one %.
   replaceAll(format, "%%", "%");

@@ -79,6 +79,7 @@ TEST(ConvertLine, RegressionTable) {
       {"TNode *p;", "var p : TNode;"},
       {"Int32 a = 1, *b, c;", "var a : Int32 :=1;\r\n    var b : Int32;\r\n    var c : Int32;"},
       {"struct S s;", "var s : S := TObjFactory.createObj<S >([]);"},
+      {"static Int32 calls = 0;", "// static\r\n    var calls : Int32 :=0;"},
       {"off_t pos = 0;", "var pos : off_t :=0;"},
       {"ifstream in(path);", "var in : ifstream := ifstream.Create(path);"},
       {"result_t r = f();", "var r : result_t :=f();"},
@@ -105,6 +106,7 @@ TEST(ConvertLine, RegressionTable) {
       {"break;", "break;"},
       {"continue;", "continue;"},
       {"goto fail;", "goto fail;"},
+      {"throw err;", "throw err;"},
       {"fail:", "fail:"},
       // conditions and loops
       {"if (p) go();", "if  isTrue(p) then  go();"},
@@ -173,6 +175,7 @@ TEST(ConvertLine, RegressionTable) {
       {R"(if (ok) printf("yes\n");)", "if  isTrue(ok) then  Writeln('yes');"},
       {R"(fprintf(stderr, "x=%d", x);)", "Write(Format('x=%d',[x]));"},
       {R"(fprintf(stderr, "100%%\n");)", "WriteLn('100%');"},
+      {R"(fprintf(stderr, "%s\\n\n", x);)", R"(WriteLn(Format('%s\n',[x]));)"},
       {R"(scanf("%d", &n);)", "Readln(n);"},
       {R"(cout << "a" << x << endl;)", "Writeln('a',x);"},
       // literals
