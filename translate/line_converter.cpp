@@ -47,7 +47,7 @@ enum TRowKind {
 
 struct TLineRow {
   int number;                      // the step's number in the pipeline
-  TRowKind kind;                   //
+  TRowKind kind;                   // what the row does
   const char* pattern = nullptr;   // pattern, or the plain text a code replace finds
   const char* tmpl = nullptr;      // template, or the text a code replace puts in
   TEvaluator evaluator = nullptr;  // the callback of a walk
@@ -465,7 +465,8 @@ bool convertDivision(TLineRun& run, std::string& line) {
       size_t leftEnd = pos;
       while (leftEnd > 0 && std::isspace(static_cast<unsigned char>(line[leftEnd - 1])))
         --leftEnd;
-      const std::string left = line.substr(operandStartBefore(line, leftEnd), leftEnd);
+      const size_t leftStart = operandStartBefore(line, leftEnd);
+      const std::string left = line.substr(leftStart, leftEnd - leftStart);
       const std::string right = line.substr(pos + 1, operandEndAfter(line, pos + 1) - pos - 1);
       if (!isRealOperand(run, left) && !isRealOperand(run, right)) {
         result += " div ";

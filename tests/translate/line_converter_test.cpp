@@ -207,6 +207,8 @@ TEST(ConvertLine, DivisionFollowsTheOperandTypes) {
           {"r = n / 2.0;", "r := n / 2.0;"},
           {"r = n / (Float64)(m);", "r := n / (*checkTypeConvert*)Float64(m);"},
           {"q = n / 2;", "q := n  div  2;"},
+          {"q = n / 2 + d;", "q := n  div  2 + d;"},
+          {"r = p->w / d;", "r := p.w / d;"},
       },
       &vars);
 }
