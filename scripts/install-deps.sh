@@ -19,6 +19,14 @@ packages=(
   nlohmann-json3-dev
   libsimpleini-dev
   libicu-dev
+  # The workbench: Qt 6 Widgets, QScintilla, and a virtual display for
+  # screenshots.
+  qt6-base-dev
+  qt6-qpa-plugins
+  libqscintilla2-qt6-dev
+  fonts-dejavu-core
+  xvfb
+  xauth
 )
 
 # --fuzz: also what the fuzz target needs (clang and its sanitizer runtimes).

@@ -212,8 +212,8 @@ TEST_F(TempDir, BackupsOfOneSecondAreNumbered) {
 TEST(Settings, ListValuesAndDefaults) {
   EXPECT_EQ(toListValue({"a%%%%b", "", "c"}), "a%%%%b\\n\\nc\\n");
   EXPECT_EQ(fromListValue("a%%%%b\\n\\nc\\n"), (Names{"a%%%%b", "", "c"}));
-  // A rule holding backslash-n comes back as two lines.
-  EXPECT_EQ(fromListValue(toListValue({R"(x\ny)"})), (Names{"x", "y"}));
+  // A rule holding backslash-n comes back whole.
+  EXPECT_EQ(fromListValue(toListValue({R"(x\ny)"})), (Names{R"(x\ny)"}));
 
   const TConvertSettings none = parseConvertSettings("");
   EXPECT_EQ(none.mask, defaultFileMask());

@@ -1,0 +1,29 @@
+// The window's code and rule editors: QScintilla editors on black paper with
+// light text, C/C++ or Pascal highlighting, and their texts as UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QsciScintilla;
+class QWidget;
+
+namespace quillon {
+
+enum class TEditorLanguage { plain, c, pascal };
+
+/// A code editor named `name` (the window's name for it): line numbers,
+/// CR LF line ends, monospaced text.
+QsciScintilla* createCodeEditor(const QString& name, TEditorLanguage language, bool readOnly,
+                                QWidget* parent);
+
+/// The editor's whole text, UTF-8.
+std::string editorText(const QsciScintilla* editor);
+/// Replaces the editor's text; the caret goes to the start.
+void setEditorText(QsciScintilla* editor, const std::string& text);
+/// The editor's lines without their line breaks.
+std::vector<std::string> editorLines(const QsciScintilla* editor);
+
+}  // namespace quillon
