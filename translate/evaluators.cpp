@@ -48,13 +48,9 @@ std::vector<TClassDef*> ancestorClasses(TClassDef* cls) {
   return ancestors;
 }
 
-namespace {
-
 bool isWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
-
-}  // namespace
 
 bool isUnaryAt(const std::string& text, size_t pos) {
   size_t end = pos;
@@ -270,6 +266,13 @@ void convertDeclaration(TLineState& state, TWalkPiece& piece) {
     }
     declarations += declareOne(state, idn, baseType + next.groupValue("marks"),
                                next.groupValue("name"), next.groupValue("rest") + ";");
+  }
+  // A static local keeps its value between calls, which an inline variable
+  // does not: a comment line keeps the difference in sight.
+  if (!piece.group("static").empty()) {
+    const size_t lineStart = idn.find_last_of("\r\n");
+    const std::string indent = lineStart == std::string::npos ? idn : idn.substr(lineStart + 1);
+    declarations.insert(idn.size(), "// static\r\n" + indent);
   }
   piece.emit(declarations);
 }

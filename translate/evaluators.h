@@ -94,6 +94,9 @@ bool isLastStatement(int idx, const TSegmentList* codeLines);
 /// The ancestors of a class, its parent first. A class met a second time ends
 /// the list: a class named as its own ancestor cannot make a caller loop.
 std::vector<TClassDef*> ancestorClasses(TClassDef* cls);
+/// A character of a C identifier (an ASCII letter, digit or underscore), as
+/// the patterns' \w.
+bool isWordChar(char c);
 /// Whether the `*` or `&` at `pos` of `text` is a unary operator: nothing, an
 /// operator, an opening bracket, a separator or a keyword such as `return`
 /// comes before it, not an operand.

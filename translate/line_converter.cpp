@@ -47,7 +47,7 @@ enum TRowKind {
 
 struct TLineRow {
   int number;                      // the step's number in the pipeline
-  TRowKind kind;                   //
+  TRowKind kind;                   // what the row does
   const char* pattern = nullptr;   // pattern, or the plain text a code replace finds
   const char* tmpl = nullptr;      // template, or the text a code replace puts in
   TEvaluator evaluator = nullptr;  // the callback of a walk
@@ -120,10 +120,6 @@ bool castsMarked(const TLineRun& run) {
 }
 
 // --- scopes -------------------------------------------------------------------
-
-bool isWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
 
 // The end of the value after the last `:=`: a pattern that reads from a name
 // through any text to `:= value` cannot match after it. Without the cut such
@@ -469,7 +465,8 @@ bool convertDivision(TLineRun& run, std::string& line) {
       size_t leftEnd = pos;
       while (leftEnd > 0 && std::isspace(static_cast<unsigned char>(line[leftEnd - 1])))
         --leftEnd;
-      const std::string left = line.substr(operandStartBefore(line, leftEnd), leftEnd);
+      const size_t leftStart = operandStartBefore(line, leftEnd);
+      const std::string left = line.substr(leftStart, leftEnd - leftStart);
       const std::string right = line.substr(pos + 1, operandEndAfter(line, pos + 1) - pos - 1);
       if (!isRealOperand(run, left) && !isRealOperand(run, right)) {
         result += " div ";
@@ -510,7 +507,8 @@ bool dropSemicolonBeforeElse(TLineRun& run, std::string& line) {
 }
 
 // fprintf to a stream: a format with arguments becomes Format, one without
-// is written as it stands (its `%%` is a single `%` then).
+// is written as it stands (its `%%` is a single `%` then). The format is read
+// escape by escape: "\\n" ends with a backslash, not a line.
 struct TFprintfRow {
   const char* pattern;
   const char* call;
@@ -518,13 +516,13 @@ struct TFprintfRow {
 };
 
 static const TFprintfRow kFprintfRows[] = {
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)(?<newline>\\n)['"]\s*,\s*(?<params>.*)\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*?)(?<newline>\\n)['"]\s*,\s*(?<params>.*)\);)re",
      "WriteLn", true},
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)['"]\s*,\s*(?<params>.*)\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*)['"]\s*,\s*(?<params>.*)\);)re",
      "Write", true},
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)(?<newline>\\n)['"]\s*\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*?)(?<newline>\\n)['"]\s*\);)re",
      "WriteLn", false},
-    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>[^'"]*)['"]\s*\);)re",
+    {R"re(^(?<indent>\s*)fprintf\s*\(\s*(?<output>\w[\w\d_]*),\s*['"](?<formatstr>(?:[^'"\\]|\\.)*)['"]\s*\);)re",
      "Write", false},
 };
 
@@ -687,12 +685,13 @@ static const TLineRow kPipeline[] = {
     walk(22, R"((?<idn>^\s*)\bdelete\b\s*(\[\s*\])?\s*(?<e1>[\s\S]*)\s*;)", convertDelete)
         .needs("delete"),
     // Needs the for header flag of 15. Keywords are whole words: off_t and
-    // ifstream are types. The pointer marks may stand next to the name too
-    // (T *p), which C code mostly writes; `struct` before a type goes; the
-    // statement ends at its `;` outside literals.
+    // ifstream are types; statements such as typedef, using and throw are no
+    // declarations of a variable. The pointer marks may stand next to the name too
+    // (T *p), which C code mostly writes; `struct` before a type goes, and
+    // `static` is marked; the statement ends at its `;` outside literals.
     walk(
         23,
-        R"re((?<idn>^\s*)(?<e0>\b(?!(?:const|goto|else|if|case|switch|of|result|return|inherited|do)\b|\=))(?:(?:struct|union|enum)\s+)?(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?)(?:\s+|\s*(?<marks>\*\*|\*|&)\s*)(?!if\b)(?<name>\b\w+\b(\*)?)\s*(?<right>(?:'(?:\\.|[^'\\])*'|"(?:\\.|[^"\\])*"|[^;'"])*?;))re",
+        R"re((?<idn>^\s*)(?<e0>\b(?!(?:const|goto|else|if|case|switch|of|result|return|inherited|do|typedef|using|throw)\b|\=))(?<static>static\s+)?(?:(?:struct|union|enum)\s+)?(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?)(?:\s+|\s*(?<marks>\*\*|\*|&)\s*)(?!if\b)(?<name>\b\w+\b(\*)?)\s*(?<right>(?:'(?:\\.|[^'\\])*'|"(?:\\.|[^"\\])*"|[^;'"])*?;))re",
         convertDeclaration)
         .once()
         .when(notForHeader),

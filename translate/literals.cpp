@@ -5,16 +5,13 @@
 #include "model/variable.h"
 #include "translate/code_split.h"
 #include "translate/conditions.h"
+#include "translate/evaluators.h"
 #include "translate/text_case.h"
 #include "translate/utils.h"
 
 namespace quillon {
 
 namespace {
-
-bool isWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
 
 // The body of a C string literal between Pascal quotes: a bare `'` is
 // doubled; escapes stay for convertStringLiterals.
@@ -77,12 +74,22 @@ static const TPrintfRow kPrintfRows[] = {
      false},
 };
 
+// Whether a C format ends with the escape \n (not with an escaped
+// backslash followed by n).
+bool endsWithNewLineEscape(const std::string& format) {
+  if (!format.ends_with('n')) return false;
+  size_t backslashes = 0;
+  for (size_t i = format.size() - 1; i-- > 0 && format[i] == '\\';)
+    ++backslashes;
+  return backslashes % 2 == 1;
+}
+
 std::string printfCall(const TPrintfRow& row, const TMatch& match) {
   std::string format = match.groupValue("format_str");
   if (row.hasParams)
     return std::string(row.call) + "(format(" + toSingleQuoted(format) + ",[" +
            match.groupValue("params") + "]));";
-  const bool newLine = format.ends_with("\\n");
+  const bool newLine = endsWithNewLineEscape(format);
   if (newLine) format.resize(format.size() - 2);
   // Without arguments nothing reads the format: %% is one %.
   replaceAll(format, "%%", "%");

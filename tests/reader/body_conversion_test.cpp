@@ -177,6 +177,61 @@ TEST_F(BodyConversion, QueryInterfaceAsksTheInheritedOneFirst) {
   EXPECT_EQ(bodyOf(query)[0], "    result := inherited QueryInterface(riid, ppv);\r\n");
 }
 
+// The class of the first test as it prints: the constructor creates the
+// field, the destructor it was given frees it, a method's statements are
+// Pascal.
+TEST_F(BodyConversion, PrintedImplementation) {
+  const bool printC = gPrintCCode;
+  gPrintCCode = false;
+  addRoutine(a, "Create", TRoutineType::constructor, {{"n", "Int32"}});
+  TRoutine* sum = addRoutine(a, "sum", TRoutineType::function, {{"count", "Int32"}},
+                             {"\r\n  Int32 total = 0;", "\r\n  for (Int32 i = 0; i < count; i++) {",
+                              "\r\n    total += i * 2;", "\r\n  }", "\r\n  return total;"});
+  sum->ReturnType = "Int32";
+  convertAll();
+  TIndentStringBuilder sl(0);
+  a->ToPascalImplementation(sl);
+  gPrintCCode = printC;
+  EXPECT_EQ(sl.ToString(), crlfLines({
+                               "{ A }",
+                               "",
+                               "constructor A.Create(  n : Int32);",
+                               "begin",
+                               "    inherited Create;",
+                               "",
+                               "",
+                               "    m := B.Create();",
+                               "",
+                               "end;",
+                               "",
+                               "function A.sum(  count : Int32):Int32;",
+                               "begin",
+                               "",
+                               "  var total : Int32 :=0;",
+                               "",
+                               "  for var i: Int32 := 0 to Int32(count) -1 do  begin ",
+                               "",
+                               "    total  :=  total + (i * 2);",
+                               "",
+                               "  end; ",
+                               "",
+                               "  Result := total;",
+                               "",
+                               "end;",
+                               "",
+                               "destructor A.Destroy;",
+                               "begin",
+                               "",
+                               "    TObjFactory.freeObj<B >(m);",
+                               "",
+                               "    inherited;",
+                               "",
+                               "",
+                               "end;",
+                               "",
+                           }));
+}
+
 TEST_F(BodyConversion, RoutineWithoutBodyIsNotConverted) {
   auto declared = TRoutine::Create(a, "g", TRoutineType::procedure, "", "", makeParams({}), nullptr,
                                    nullptr, 0);

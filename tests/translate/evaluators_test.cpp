@@ -130,7 +130,7 @@ TEST_F(Evaluators, Addresses) {
       {{"\r\n  p = &x;"}, {"\r\n  p := @x;"}},
       {{"\r\n  f(&x);"}, {"\r\n  f(x);"}},
       {{"\r\n  x = a&b;"}, {"\r\n  x := a and b;"}},
-      {{"\r\n  ok = a &&b;"}, {"\r\n  ok := a  and b;"}},
+      {{"\r\n  ok = a &&b;"}, {"\r\n  ok :=  isTrue(a)  and  isTrue(b);"}},
   });
 }
 

@@ -88,6 +88,7 @@ TEST(ConvertOutputCalls, PrintfScanfCout) {
       // quotes and % in formats
       {R"(printf("it's %d\n", n);)", "writeln(format('it''s %d',[n]));"},
       {R"(printf("100%%\n");)", "Writeln('100%');"},
+      {R"(printf("\\n");)", R"(Write('\\n');)"},
       {R"(printf("%d%%\n", p);)", "writeln(format('%d%%',[p]));"},
       // a call inside a statement keeps the statement; other names stay
       {R"(if (ok) printf("yes\n");)", "if (ok) Writeln('yes');"},
