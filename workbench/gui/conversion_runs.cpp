@@ -74,8 +74,12 @@ void TfrmMain::ListFilesToListBox() {
   for (const std::string& name : readExcludedFiles(*FFolderIni, dir))
     excluded.push_back(lowerCase(name));
 
+  std::error_code error;
+  const std::vector<std::string> names =
+      listMatchingFiles(dir, edFileFilter->text().toStdString(), &error);
+  if (error) addMessage(QString::fromStdString("cannot list " + dir + ": " + error.message()));
   int selected = -1;
-  for (const std::string& name : listMatchingFiles(dir, edFileFilter->text().toStdString())) {
+  for (const std::string& name : names) {
     auto* item = new QListWidgetItem(QString::fromStdString(name), FileListBox1);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool isExcluded =
