@@ -293,12 +293,16 @@ void TfrmMain::showTexts(const std::string* cCode, const std::string& noMicros,
   setEditorText(edPascalCode, pasText);
   setEditorText(edPascalCodeRelaced, finalPas);
   FFillingEditors = false;
+  markElementLines();
 }
 
 void TfrmMain::takeModel(std::unique_ptr<TPascalUnit> unit, const std::optional<std::string>& key) {
   std::unique_ptr<TPascalUnit>& kept = FModels[key];
   if (unit) kept = std::move(unit);
+  // The selected element belongs to the model shown before.
+  if (kept.get() != Pas) E = nullptr;
   Pas = kept.get();
+  markElementLines();
 }
 
 bool TfrmMain::isRunning() const {
