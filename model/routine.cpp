@@ -107,6 +107,7 @@ void TRoutine::merge(TRoutine& source) {
   takeList(FEnums, source.FEnums);
 
   FcodeLines = std::move(source.FcodeLines);
+  FcodeSegments = std::move(source.FcodeSegments);
   FAutoFreeNames = std::move(source.FAutoFreeNames);
   if (source.FimplCode) {
     FimplCode = createChild<TMethodImplCode>("implCode:" + FName, source.FimplCode->lines());

@@ -7,6 +7,7 @@
 
 #include "model/container.h"
 #include "model/unit_elements.h"
+#include "translate/segment_list.h"
 
 namespace quillon {
 
@@ -64,6 +65,8 @@ class TRoutine : public TPascalContainer {
   TParamList* FParameters = nullptr;
   TLabelList* FLabelVars = nullptr;
   std::vector<std::string> FcodeLines;  // the C body, one statement or line each
+  TSegmentList FcodeSegments;           // the same statements with their tags (blank, comment,
+                                        // record value); empty for routines made by hand
   TMethodImplCode* FimplCode = nullptr;
   std::string supperConstructor;
   bool Export = false;

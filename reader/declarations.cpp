@@ -1,9 +1,12 @@
 #include "reader/declarations.h"
 
 #include <charconv>
+#include <functional>
 
 #include <fmt/format.h>
 
+#include "reader/routine_reader.h"
+#include "reader/type_finders.h"
 #include "translate/code_split.h"
 #include "translate/text_case.h"
 
@@ -419,6 +422,31 @@ std::string maskPreprocessorLines(const std::string& text) {
   return masked;
 }
 
+// The text without its comments. A block comment that never ends stays as
+// it is, rather than taking the rest of the text with it unseen.
+std::string withoutComments(const std::string& text) {
+  TScanState state = ssCode;
+  size_t pos = 0, commentStart = 0;
+  while (pos < text.size()) {
+    if (state == ssCode) commentStart = pos;
+    scanCodeStep(text, state, nullptr, pos);
+  }
+  if (state != ssBlockComment) return stripComments(text);
+  return stripComments(text.substr(0, commentStart)) + text.substr(commentStart);
+}
+
+// The parameter declarations of a K&R definition (between its parameter
+// list and its body) blanked: they declare no globals.
+std::string maskKnrParameters(std::string masked) {
+  for (const TMatch& m :
+       engineMatches(masked, R"(\)[^\S\r\n]*\r?\n(?<params>(?:[^;{}()]*;)+)\s*\{)")) {
+    const TGroup& params = m.group(static_cast<size_t>(m.groupNumber("params")));
+    for (size_t i = params.index; i < params.index + params.length; ++i)
+      if (masked[i] != '\r' && masked[i] != '\n') masked[i] = ' ';
+  }
+  return masked;
+}
+
 // The brace depth after `code`, braces in literals not counted; never below
 // zero, so a stray closing brace does not hide what follows.
 int braceDepthAfter(const std::string& code, int depth) {
@@ -432,24 +460,42 @@ int braceDepthAfter(const std::string& code, int depth) {
   return depth;
 }
 
-// The readers a global statement is offered to; the first that returns a
-// variable takes it.
-TVariable* readGlobalStatement(TPascalUnit& unit, std::string& statement) {
-  return parserVarDeclaration(statement, unit.FFieldList);
+// A routine declaration (int add(int a, int b);) whole: it becomes a routine
+// of the unit, or of its class, which a definition read later merges into.
+bool readPrototype(TPascalUnit& unit, std::string& statement, bool isHeadFile) {
+  const std::string trimmed = trimText(statement);
+  if (!trimmed.ends_with(';') || trimmed.starts_with("typedef")) return false;
+  const TMatch m = engineMatch(trimmed, kRoutinePattern, roMultiLine);
+  if (!m.success() || m.index() != 0 || trimText(trimmed.substr(m.length())) != ";") return false;
+  TClassDef* classDef = nullptr;
+  std::unique_ptr<TRoutine> routine;
+  if (!parserRoutine(unit, 0, classDef, trimmed, nullptr, routine, isHeadFile)) return false;
+  classDef->AddRoutine(std::move(routine), nullptr);
+  statement = "   ";
+  return true;
+}
+
+// The readers a global statement is offered to, in order; the first that
+// reads it takes it.
+void readGlobalStatement(TPascalUnit& unit, std::string& statement, bool isHeadFile) {
+  TVariable* v = parserTypedefAlias(statement, unit.FTypedefList);
+  if (!v) v = parserVarDeclaration(statement, unit.FFieldList);
+  if (!v) v = parserFunTypedef(statement, unit.FFunDefList);
+  if (v)
+    v->FPlace = vpGlobal;
+  else
+    readPrototype(unit, statement, isHeadFile);
 }
 
 }  // namespace
 
-void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool) {
-  addDefineConstants(unit, text);
-  TRegExReplace(text, kDefineLine, "      ");
-  text = stripComments(text);
-  text = engineReplace(text, kDefineLine, "   ", roMultiLine);
-
+std::string readTopLevelStatements(const std::string& text,
+                                   const std::function<void(std::string&)>& read) {
   // A statement that ends inside a brace block (the members of a block no
-  // finder read, a body) is no global declaration; neither is what stands on
-  // a preprocessor line.
-  const std::string masked = maskPreprocessorLines(text);
+  // finder read, a body) is no declaration of this level; neither is what
+  // stands on a preprocessor line or between a K&R parameter list and its
+  // body.
+  const std::string masked = maskKnrParameters(maskPreprocessorLines(text));
   const TSegmentList statements = splitSegmentsAt(TSegmentList::fromText(text), ";", true);
   std::string result;
   result.reserve(text.size());
@@ -460,11 +506,19 @@ void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool) {
     offset += statement.text.size();
     depth = braceDepthAfter(code, depth);
     const std::string before = code;
-    if (depth == 0 && !trimText(code).empty())
-      if (TVariable* v = readGlobalStatement(unit, code)) v->FPlace = vpGlobal;
+    if (depth == 0 && !trimText(code).empty()) read(code);
     result += code == before ? statement.text : code;
   }
-  text = std::move(result);
+  return result;
+}
+
+void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool isHeadFile) {
+  addDefineConstants(unit, text);
+  TRegExReplace(text, kDefineLine, "      ");
+  text = withoutComments(text);
+  text = engineReplace(text, kDefineLine, "   ", roMultiLine);
+  text = readTopLevelStatements(
+      text, [&](std::string& statement) { readGlobalStatement(unit, statement, isHeadFile); });
 }
 
 }  // namespace quillon

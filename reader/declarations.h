@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,16 @@ bool isTypeWord(const std::string& word);
 /// or "0x"); `value` receives it.
 bool tryStrToInt(const std::string& text, int64_t& value);
 
+/// Offers every statement of `text` that ends outside brace blocks to
+/// `read` (preprocessor lines and K&R parameter declarations blanked), which
+/// may rewrite it; returns the text with the rewritten statements.
+std::string readTopLevelStatements(const std::string& text,
+                                   const std::function<void(std::string&)>& read);
+
 /// The constants of `#define` lines with a value, then every statement left
-/// in `text` that stands outside brace blocks, read as a global declaration.
-/// Comments leave the text.
+/// in `text` that stands outside brace blocks, read as a global declaration
+/// (a type alias, variable, constant, function-pointer type or routine
+/// declaration). Comments leave the text.
 void AddGlobalDeclarations(TPascalUnit& unit, std::string& text, bool isHeadFile);
 
 }  // namespace quillon

@@ -17,10 +17,6 @@ void collect(std::string* collector, char c) {
   if (collector) collector->push_back(c);
 }
 
-}  // namespace
-
-namespace {
-
 // scanCodeChar with the escape rule given: `escapes` tells whether a
 // backslash in a literal escapes the character after it.
 bool scanCharWith(char c, char next, TScanState& state, std::string* collector, size_t& pos,

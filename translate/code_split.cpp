@@ -1,5 +1,7 @@
 #include "translate/code_split.h"
 
+#include <cctype>
+
 #include "translate/loops_switch.h"
 #include "translate/text_case.h"
 
@@ -30,11 +32,6 @@ TSegmentList splitComments(const TSegmentList& segments, bool cBlockComments) {
 
 namespace {
 
-// White space as a pattern's "\s" sees it.
-bool isPatternBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Moves the comments of one statement piece that follow code in front of it;
 // comments that open the piece stay. A comment takes the white space before
 // it along.
@@ -46,7 +43,7 @@ std::string fixPieceComments(const std::string& piece) {
   for (const TCommentSpan& comment : findComments(piece)) {
     if (!comment.closed) break;
     size_t start = comment.start;
-    while (start > done && isPatternBlank(piece[start - 1]))
+    while (start > done && isBlankByte(piece[start - 1]))
       --start;
     if (start > done) {
       afterCode = true;
@@ -330,6 +327,20 @@ int countGroups(char open, char close, const std::string& text) {
     scanCodeStep(text, state, nullptr, pos);
   }
   return groups;
+}
+
+bool isBlankByte(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isNameByte(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool wordAt(const std::string& text, const std::string& word, size_t pos) {
+  return textAt(text, word, pos) && (pos == 0 || !isNameByte(text[pos - 1])) &&
+         (pos + word.size() >= text.size() || !isNameByte(text[pos + word.size()]));
 }
 
 bool textAt(const std::string& text, const std::string& sub, size_t index) {

@@ -80,6 +80,13 @@ bool isBalanced(char open, char close, const std::string& text, size_t toPos, si
 /// How many times the nesting depth returns to zero after an open bracket.
 int countGroups(char open, char close, const std::string& text);
 
+/// White space as a pattern's "\s" sees it: blank, tab and the line breaks.
+bool isBlankByte(char c);
+/// A byte of a C name: a letter, digit, "_", or part of a non-ASCII character.
+bool isNameByte(char c);
+/// Whether `word` stands at `pos` of `text`, not inside a longer name.
+bool wordAt(const std::string& text, const std::string& word, size_t pos);
+
 /// Whether `sub` occurs in `text` at `index` (no quote test).
 bool textAt(const std::string& text, const std::string& sub, size_t index);
 

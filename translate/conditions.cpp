@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -42,15 +41,6 @@ bool opensComment(const std::string& text, size_t pos) {
   return textAt(text, "//", pos) || textAt(text, "/*", pos);
 }
 
-bool isBlankByte(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isNameByte(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
 // Which bytes of text[0, limit) are code: outside literals and comments, and
 // not the quote or comment mark that opens one.
 std::vector<bool> codeBytes(const std::string& text, size_t limit) {
@@ -61,7 +51,7 @@ std::vector<bool> codeBytes(const std::string& text, size_t limit) {
     const size_t at = pos;
     const TScanState before = state;
     scanCodeStep(text, state, nullptr, pos);
-    if (before == ssCode && state == ssCode && !opensComment(text, at))
+    if (before == ssCode && state == ssCode)
       for (size_t i = at; i < pos && i < limit; ++i)
         code[i] = true;
   }

@@ -33,6 +33,10 @@ int findOperandEnd(const std::string& text, size_t& pos, size_t limit, const std
 
 /// Finds the last operand at `op`'s precedence that ends before `limit`
 /// (exclusive): `startPos` is its first byte, `endPos` its exclusive end.
+/// The search starts after the nearest "{", ";", "return ", "var " or plain
+/// "=" before `limit` (inside an open bracket: after it). For "++" and "--"
+/// the operand is that of a postfix increment: a name or parenthesised group
+/// with its member accesses, indexes and calls (`p->n`, `a[i]`, `f(x).n`).
 void findOperandStart(const std::string& text, size_t& endPos, size_t& startPos,
                       const std::string& op, size_t limit);
 

@@ -33,6 +33,9 @@ struct TLineRun : TLineState {
 /// flag records).
 using TStepFn = bool (*)(TLineRun& run, std::string& line);
 using TGuard = bool (*)(const TLineRun& run);
+/// Where the matches of a walk end at the latest: the walk reads only the
+/// text before it, which gives the same result faster.
+using TScope = size_t (*)(const std::string& line);
 
 enum TRowKind {
   rkReplace,           // TRegExReplace, quote test on
@@ -53,6 +56,7 @@ struct TLineRow {
   TGuard guard = nullptr;          // the row runs only when this holds
   bool TLineRun::*flag = nullptr;  // receives whether the row changed the line
   int maxCount = -1;               // walks: the most matches taken (-1: all)
+  TScope scope = nullptr;          // walks: the end of the text a match can lie in
 
   constexpr TLineRow needs(const char* text) const {
     TLineRow row = *this;
@@ -67,6 +71,11 @@ struct TLineRow {
   constexpr TLineRow sets(bool TLineRun::*target) const {
     TLineRow row = *this;
     row.flag = target;
+    return row;
+  }
+  constexpr TLineRow within(TScope end) const {
+    TLineRow row = *this;
+    row.scope = end;
     return row;
   }
   constexpr TLineRow once() const {
@@ -110,11 +119,30 @@ bool castsMarked(const TLineRun& run) {
   return run.castMarked;
 }
 
-// --- operand scanning ---------------------------------------------------------
+// --- scopes -------------------------------------------------------------------
 
 bool isWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
+
+// The end of the value after the last `:=`: a pattern that reads from a name
+// through any text to `:= value` cannot match after it. Without the cut such
+// a walk tries every later position over the whole rest of a long statement.
+size_t upToLastAssignedValue(const std::string& line) {
+  for (size_t at = line.rfind(":="); at != std::string::npos;
+       at = at == 0 ? std::string::npos : line.rfind(":=", at - 1)) {
+    size_t end = at + 2;
+    while (end < line.size() && std::isspace(static_cast<unsigned char>(line[end])))
+      ++end;
+    const size_t valueStart = end;
+    while (end < line.size() && isWordChar(line[end]))
+      ++end;
+    if (end > valueStart) return end;
+  }
+  return 0;
+}
+
+// --- operand scanning ---------------------------------------------------------
 
 // The open bracket that matches the close bracket at `close`, or npos.
 size_t groupOpenBefore(const std::string& text, size_t close) {
@@ -235,8 +263,9 @@ bool convertInitialiser(TLineRun& run, std::string& line) {
       R"((?<e>(^\s*)(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?\s+)?(\b\w+\b(\*)?\s*)?\s*(?<arr1>\[[^\[\]]*\])?\s*(?<arr2>\[[^\[\]]*\])?\s*(?<![>=<\!])=(?![>=]))(?<e2>[^{}]*){(?<value>[\s\S]*)}(?<e3>[^{}]*))";
   TMatch m = regExMatch(line, kInitialiser, true);
   if (!m.success()) return false;
+  // The braces must be code; the values may well begin with a literal.
   const TGroup& valueGroup = m.group(static_cast<size_t>(m.groupNumber("value")));
-  if (isInQuoteOrComment(line, valueGroup.index, valueGroup.length)) return false;
+  if (isInQuoteOrComment(line, valueGroup.index - 1, 1)) return false;
 
   std::string elementType;
   bool twoDimensions = false;
@@ -462,9 +491,9 @@ bool isCommentOrBlankKind(const TSegment& item) {
 }
 
 // Pascal has no `;` before `else`: the nearest earlier code statement loses
-// it. The first statement of the body counts too.
+// it. The first statement of the body counts too; #else is no else.
 bool dropSemicolonBeforeElse(TLineRun& run, std::string& line) {
-  if (!run.codeLines || !regExMatch(line, R"(\belse\b)", true).success()) return false;
+  if (!run.codeLines || !regExMatch(line, R"((?<!\#)\belse\b)", true).success()) return false;
   TSegmentList& items = *run.codeLines;
   for (int i = std::min<int>(run.idx, static_cast<int>(items.count())) - 1; i >= 0; --i) {
     TSegment& item = items[static_cast<size_t>(i)];
@@ -658,10 +687,12 @@ static const TLineRow kPipeline[] = {
     walk(22, R"((?<idn>^\s*)\bdelete\b\s*(\[\s*\])?\s*(?<e1>[\s\S]*)\s*;)", convertDelete)
         .needs("delete"),
     // Needs the for header flag of 15. Keywords are whole words: off_t and
-    // ifstream are types.
+    // ifstream are types. The pointer marks may stand next to the name too
+    // (T *p), which C code mostly writes; `struct` before a type goes; the
+    // statement ends at its `;` outside literals.
     walk(
         23,
-        R"((?<idn>^\s*)(?<e0>\b(?!(?:const|goto|else|if|case|switch|of|result|return|inherited)\b|\=))(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?)\s+(?!if\b)(?<name>\b\w+\b(\*)?)\s*(?<right>[\s\S]*?;))",
+        R"re((?<idn>^\s*)(?<e0>\b(?!(?:const|goto|else|if|case|switch|of|result|return|inherited|do)\b|\=))(?:(?:struct|union|enum)\s+)?(?<type>\b\w+\b(<[\s\S]+?>)?((\*|\*\*|&))?)(?:\s+|\s*(?<marks>\*\*|\*|&)\s*)(?!if\b)(?<name>\b\w+\b(\*)?)\s*(?<right>(?:'(?:\\.|[^'\\])*'|"(?:\\.|[^"\\])*"|[^;'"])*?;))re",
         convertDeclaration)
         .once()
         .when(notForHeader),
@@ -790,7 +821,8 @@ static const TLineRow kPipeline[] = {
     walk(107, R"(\^)", checkPointerCaret).needs("^"),
     walk(108, R"((?<e>((?<name>\w+)[\s\S]*)?(\s*:(?<type>\w+))?\s*:=\s*)(?<value>\w+))",
          convertAssignedValue)
-        .needs(":="),
+        .needs(":=")
+        .within(upToLastAssignedValue),
     walk(109, R"(Exit\s*\((?<value>[\s\S]+)\))", convertExitValue).needs("Exit"),
     // Hexadecimal literals in $ form, the whole suffix dropped (UL, ULL, LL...).
     replace(110, R"(0[xX]([a-fA-F0-9]+)(?:[uU](?:ll|LL|l|L)?|(?:ll|LL|l|L)[uU]?)?\b)", "\\$\\1")
@@ -823,8 +855,10 @@ bool runRow(const TLineRow& row, TLineRun& run, std::string& line) {
     TWalkPiece piece{text, startPos, endPos, match, output, part, keepOriginal};
     row.evaluator(run, piece);
   };
+  const size_t end = row.scope ? row.scope(line) : line.size();
   std::string out;
-  regExWalkText(row.pattern, line, evaluate, true, row.maxCount, out);
+  regExWalkText(row.pattern, line.substr(0, end), evaluate, true, row.maxCount, out);
+  out.append(line, end, std::string::npos);
   if (out == line) return false;
   line = std::move(out);
   return true;

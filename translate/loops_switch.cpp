@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "translate/code_split.h"
@@ -40,19 +39,8 @@ static const ForHeadRow kForHeadRows[] = {
 };
 
 // The loops convertForHeader turns into Pascal for heads (rows 1-4 and 6):
-// the for splitter leaves a segment holding one of them alone.
+// the for splitter leaves them alone.
 static const int kCountingLoopRows[] = {0, 1, 2, 3, 5};
-
-bool isIdentifierChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
-// Whether the word `word` stands at `pos` of `text`, not inside a longer name.
-bool wordAt(const std::string& text, const std::string& word, size_t pos) {
-  return textAt(text, word, pos) && (pos == 0 || !isIdentifierChar(text[pos - 1])) &&
-         (pos + word.size() >= text.size() || !isIdentifierChar(text[pos + word.size()]));
-}
 
 // A case label: its colon is not one of a scope operator (case Color::Red:).
 constexpr const char* kCaseLabel = R"((?<e1>\bcase\b\s+.+?\s*(?<!:):(?!:)))";
@@ -199,7 +187,7 @@ namespace {
 // a comment.
 size_t skipBlanksAndComments(const std::string& text, size_t pos) {
   for (;;) {
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+    while (pos < text.size() && isBlankByte(text[pos]))
       ++pos;
     if (textAt(text, "//", pos))
       pos = std::min(text.find_first_of("\r\n", pos), text.size());
@@ -350,9 +338,10 @@ bool isBlank(const std::string& text) {
   return trimText(text).empty();
 }
 
-bool holdsCountingLoop(const std::string& text) {
+// Whether a loop head is one that convertForHeader turns into a Pascal for.
+bool isCountingLoop(const std::string& head) {
   for (int row : kCountingLoopRows)
-    if (regExMatch(text, kForHeadRows[row].pattern, true).success()) return true;
+    if (regExMatch(head, kForHeadRows[row].pattern, true).success()) return true;
   return false;
 }
 
@@ -374,13 +363,14 @@ TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
   };
   // F2 and F3: a loop with a braced body becomes a while loop with the step
   // at the end of its body. A loop without a test is endless and keeps its
-  // head.
+  // head; so does a counting loop (F3), which becomes a Pascal for head later.
   auto bracedLoop = [](bool general) {
     return [general](const std::string& text, size_t, size_t& endPos, const TMatch* match,
                      TSegmentList& output, TMatchPart part, bool& keepOriginal) {
       if (!keepUnlessMatch(part, keepOriginal)) return;
       std::string block, body;
-      if (isBlank(match->groupValue("e1")) || !loopBlock(text, *match, block, body)) {
+      if (isBlank(match->groupValue("e1")) || (general && isCountingLoop(match->value())) ||
+          !loopBlock(text, *match, block, body)) {
         keepOriginal = true;
         return;
       }
@@ -409,22 +399,8 @@ TSegmentList spliteCcodeFor(bool, const TSegmentList& segments) {
       regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e1>[^;]+?);(?<e2>[^;]+?);\))", list, noStep, false, -1);
   list = regExWalk(R"((?<idn>\s*)\bfor\s*\(\s*;(?<e1>[^;]+?);(?<e2>[\s\S]+?)\)\s+{)", list,
                    bracedLoop(false), false, -1);
-  // F3 leaves a segment that holds a counting loop alone: that loop becomes a
-  // Pascal for head later. The test is made once per segment, not per loop.
-  TSegmentList general;
-  for (const TSegment& segment : list) {
-    if (segment.isProtected() || holdsCountingLoop(segment.text)) {
-      general.add(segment);
-      continue;
-    }
-    TSegmentList one;
-    one.add(segment);
-    for (TSegment& piece :
-         regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)", one,
-                   bracedLoop(true), false, -1))
-      general.add(std::move(piece));
-  }
-  list = std::move(general);
+  list = regExWalk(R"((?<idn>\s*)\bfor\s*\((?<e0>[^;]+)\s*;(?<e1>[^;]+?);(?<e2>[^;]+?)\)\s+{)",
+                   list, bracedLoop(true), false, -1);
   return regExWalk(R"(\bfor\b\s*\()", list, protectHead, false, -1);
 }
 

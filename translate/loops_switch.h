@@ -19,7 +19,7 @@ class ENestingTooDeep : public std::runtime_error {
 
 /// How deep switch blocks may nest (and conditional expressions chain): each
 /// level takes the translator one call deeper.
-inline constexpr int kMaxNesting = 200;
+inline constexpr int kMaxNesting = 100;
 
 /// Groups runs of case labels, removes the break that ends each branch and
 /// wraps branches of several statements in braces. `flag` has no effect.

@@ -229,13 +229,13 @@ const std::string& TMatch::subject() const {
 // TMatchCursor
 
 TMatchCursor::TMatchCursor(PCompiledRegEx regex, std::shared_ptr<const std::string> subject,
-                           size_t start, size_t stop)
+                           size_t start, size_t stop, bool subjectChecked)
     : FRegEx(std::move(regex)), FSubject(std::move(subject)) {
   FStop = std::min(stop, FSubject->size());
   FOffset = backToCodePointStart(*FSubject, std::min(start, FStop));
   FMatchData = pcre2_match_data_create_from_pattern(FRegEx->code(), nullptr);
   // Malformed text is left to the engine's check, which reports it.
-  FChecked = isValidUtf8(*FSubject);
+  FChecked = subjectChecked || isValidUtf8(*FSubject);
 }
 
 TMatchCursor::~TMatchCursor() {

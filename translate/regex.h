@@ -105,8 +105,10 @@ class TMatchCursor {
  public:
   /// Searches `subject` from byte `start`; a match must end at or before
   /// `stop` (the subject is cut there, as the engine's length argument).
+  /// `subjectChecked`: the caller knows the subject is well-formed UTF-8 (a
+  /// walk that searches one text again from several places checks it once).
   TMatchCursor(PCompiledRegEx regex, std::shared_ptr<const std::string> subject, size_t start = 0,
-               size_t stop = std::string::npos);
+               size_t stop = std::string::npos, bool subjectChecked = false);
   ~TMatchCursor();
   TMatchCursor(const TMatchCursor&) = delete;
   TMatchCursor& operator=(const TMatchCursor&) = delete;

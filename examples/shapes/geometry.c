@@ -1,5 +1,6 @@
 /* geometry.c - plain C helpers */
 #include <math.h>
+#include "geometry.h"
 
 #define EPSILON 1e-9
 

@@ -18,3 +18,5 @@ Circle::Circle(Point center, int radius) : Shape(center, Red), radius_(radius) {
 double Circle::area() const {
     return 3.14159 * radius_ * radius_;
 }
+
+Square::Square(Point corner, int side) : Shape(corner, Blue), side_(side) {}

@@ -41,3 +41,12 @@ public:
 private:
     int radius_;
 };
+
+class Square : public Shape {
+public:
+    Square(Point corner, int side);
+    double area() const override { return side_ * side_; }
+
+private:
+    int side_;
+};

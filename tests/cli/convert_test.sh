@@ -108,9 +108,8 @@ full="$work/full"
 run "before full" 0 convert "$fixtures/pair" -o "$full"
 cp "$full/calc.pas" "$work/calc.before"
 prlimit --fsize=10 "$quillon" convert "$fixtures/pair" -o "$full" --rules3 "$work/rules3.txt" \
-  2> >(cat >"$work/err") >/dev/null
-status=$?
-wait
+  2>&1 >/dev/null | cat >"$work/err"
+status=${PIPESTATUS[0]}
 [ $status -eq 2 ] || fail "file size limit: exit $status"
 contains "file size limit" "$work/err" "cannot write $full/calc.pas: File too large"
 cmp -s "$full/calc.pas" "$work/calc.before" || fail "file size limit: the old unit changed"

@@ -83,8 +83,11 @@ TEST_F(BodyConversion, ByValueFieldIsCreatedAndFreed) {
 TEST_F(BodyConversion, ClassWithoutAConstructorGetsBoth) {
   TAutoFreeScope autoFree(true);
   convertAll();
-  EXPECT_EQ(bodyOf(a->getMethodByName("Create")),
-            (std::vector<std::string>{"    inherited Create;\r\n", "\r\n    m := B.Create();"}));
+  // The object created is held by the field's auto-free holder too.
+  EXPECT_EQ(
+      bodyOf(a->getMethodByName("Create")),
+      (std::vector<std::string>{"    inherited Create;\r\n",
+                                "\r\n    m_autofree := B.Create();\r\n    m := B(m_autofree);"}));
   EXPECT_EQ(bodyOf(a->getMethodByName("Destroy")),
             (std::vector<std::string>{"    m_autofree :=nil;\r\n", "    inherited;\r\n"}));
 }

@@ -85,7 +85,7 @@ TEST_F(Conversion, RuleListsAndBuiltInTablesRewriteTheCText) {
 TEST_F(Conversion, HeadersAreReadBeforeSources) {
   addContext("a", "ua", "int a;", "int a2;");
   TFileContext& sourceOnly = addContext("b", "ub", "", "int b;");
-  TFileContext& unread = addContext("c", "uc", "struct c { int x; };", "");
+  TFileContext& unread = addContext("c", "uc", "struct { int x; } c;", "");
   std::vector<std::string> order;
   onProgress = [&](const std::string& msg, bool, double) {
     if (msg == "Converting") order.push_back("side");
@@ -99,7 +99,7 @@ TEST_F(Conversion, HeadersAreReadBeforeSources) {
   EXPECT_FALSE(isHeadFile(*files.at("a"), 1));
   EXPECT_EQ(sourceOnly.noMicros[0], "");
   // Braces no finder took stay with their side.
-  EXPECT_EQ(unread.unPaseredTexts[0], "struct c { Int32 x; };");
+  EXPECT_EQ(unread.unPaseredTexts[0], "struct { Int32 x; } c;");
   EXPECT_EQ(traceLines(), (std::vector<std::string>{"not parse >> uc 0"}));
 }
 

@@ -22,6 +22,10 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
 
 class ReaderTest : public ::testing::Test {
  protected:
+  // Goldens are written without the echo of the C text.
+  void SetUp() override { gPrintCCode = false; }
+  void TearDown() override { gPrintCCode = FSavedPrintCCode; }
+
   /// Adds a unit: header and source text, final and base name.
   TFileContext& addUnit(const std::string& header, const std::string& source = "",
                         const std::string& unitName = "", const std::string& baseName = "") {
@@ -57,6 +61,7 @@ class ReaderTest : public ::testing::Test {
 
  private:
   std::vector<std::string> FErrors;
+  bool FSavedPrintCCode = gPrintCCode;
 };
 
 }  // namespace quillon

@@ -197,6 +197,11 @@ TEST_F(ReaderTest, MembersOfUnreadBlocksAreNoGlobals) {
       "int after;",
       "void body() { int local; }",
       "int last;",
+      // the parameter declarations of a K&R definition
+      "long knr(a, n)",
+      "  long a;",
+      "  int n;",
+      "{ return a + n; }",
   }));
   run();
   EXPECT_EQ(names(context.unitPas->FFieldList->getElements()),
@@ -205,18 +210,21 @@ TEST_F(ReaderTest, MembersOfUnreadBlocksAreNoGlobals) {
 
 TEST_F(ReaderTest, MalformedTextEndsWithEveryUnreadBlockReported) {
   clearTrace();
-  TFileContext& braces = addUnit("struct A { int x;\r\nint y;\r\n} }\r\nint z;", "", "braces");
+  TFileContext& braces = addUnit("int a;\r\nstruct A { int x;\r\nint y;\r\n", "", "braces");
   TFileContext& comment =
-      addUnit("int a; struct B { int b; };\r\n/* never closed\r\nint c;", "", "comment");
-  TFileContext& branch = addUnit("#if X\r\nstruct C { int c; };\r\nint d;", "", "branch");
+      addUnit("struct B { int b; };\r\n/* never closed\r\nstruct D { int d; };", "", "comment");
+  TFileContext& branch = addUnit(
+      crlf({"#if X", "struct C {", "#else", "struct C : public B {", "  int c;", "};", "int d;"}),
+      "", "branch");
   run();
   EXPECT_NE(braces.unPaseredTexts[0].find("struct A {"), std::string::npos);
-  EXPECT_NE(comment.unPaseredTexts[0].find("struct B {"), std::string::npos);
+  EXPECT_NE(comment.unPaseredTexts[0].find("/* never closed"), std::string::npos);
   EXPECT_NE(branch.unPaseredTexts[0].find("struct C {"), std::string::npos);
   EXPECT_EQ(traceLines(),
             (std::vector<std::string>{"not parse >> braces 0", "not parse >> comment 0",
                                       "not parse >> branch 0"}));
-  EXPECT_EQ(names(branch.unitPas->FFieldList->getElements()), (std::vector<std::string>{"d"}));
+  EXPECT_EQ(names(braces.unitPas->FFieldList->getElements()), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(comment.unitPas->getClassNames(), "B");
   EXPECT_TRUE(errors().empty());
 }
 

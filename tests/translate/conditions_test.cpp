@@ -3,6 +3,7 @@
 #include <string>
 
 #include "translate/conditions.h"
+#include "translate/line_converter.h"
 #include "translate/loops_switch.h"
 
 namespace quillon {
@@ -222,6 +223,43 @@ TEST(ConvertTernaries, NamesAreDeterministicAndDistinct) {
   std::string quoted = "s = \"a ? b : c\";";
   EXPECT_FALSE(convertTernaries(nullptr, quoted, none, nullptr));
   EXPECT_EQ(none.Count(), 0);
+}
+
+// Through the line converter: the branches are converted as statements of
+// their own, nested expressions inside the outer ones.
+TEST(ConvertTernaries, WholeStatements) {
+  static const Case kCases[] = {
+      {"s = a ? x : b ? y : z;", "s := ifThen(isTrue(a),  x , ifThen(isTrue(b),  y , z));"},
+      {"w = c ? true : false;", "w := isTrue(c);"},
+      {"v = (p && p->next) ? p->next->n : 0;",
+       "v := ifThen(( isTrue(p)  and   isTrue(p.next)),  p.next.n , 0);"},
+      {"r = ok ? max(a, b) : min(a, b);",
+       "r := \n(function: Variant\nbegin\nif isTrue(ok) then \n   Exit( max(a, b) );\nExit(min(a, "
+       "b) )\nend)() ;"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.input);
+    std::string line = c.input;
+    convertLine(nullptr, line, "", nullptr, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(line, c.expected);
+  }
+}
+
+// A chain of conditional expressions nests one in the branch of the other;
+// beyond the bound it is refused, never a crash.
+TEST(ConvertTernaries, ChainsDeeperThanTheBoundAreRefused) {
+  auto chain = [](int links) {
+    std::string line = "x =";
+    for (int i = 0; i < links; ++i)
+      line += " c" + std::to_string(i) + " ? " + std::to_string(i) + " :";
+    return line + " 0;";
+  };
+  std::string line = chain(kMaxNesting / 2);
+  EXPECT_NO_THROW(convertLine(nullptr, line, "", nullptr, nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(line.find('?'), std::string::npos);
+  line = chain(kMaxNesting + 1);
+  EXPECT_THROW(convertLine(nullptr, line, "", nullptr, nullptr, 0, nullptr, nullptr),
+               ENestingTooDeep);
 }
 
 TEST(TernaryToIfThen, SimpleConditionalsAndTheTextAround) {

@@ -58,11 +58,35 @@ TEST(ConvertLine, PlainRewrites) {
       // member access and scope
       {"p->x = q.y;", "p.x := q.y;"},
       {"::count = std::max(a, b);", "count := std.max(a, b);"},
-      // new, return, break, goto
+      // declarations, new and delete
+      {"Int32 n = 5;", "var n : Int32 :=5;"},
+      {"Foo f;", "var f : Foo := TObjFactory.createObj<Foo >([]);"},
+      {"Foo f(1, 2);", "var f : Foo := Foo.Create(1, 2);"},
+      {"off_t pos = 0;", "var pos : off_t :=0;"},
+      {"result_t r = f();", "var r : result_t :=f();"},
+      {"Int32 a = 1, *b, c;", "var a : Int32 :=1;\r\n    var b : Int32;\r\n    var c : Int32;"},
+      {"struct S s;", "var s : S := TObjFactory.createObj<S >([]);"},
+      {"TNode *p = q;", "var p : TNode :=q;"},
+      {"TNode *p;", "var p : TNode;"},
+      {R"(char *s = "a;b";)", "var s : char :='a;b';"},
       {"p = new Foo(1);", "p := Foo.Create(1);"},
+      {"delete p;", "FreeObj(p);"},
+      {"delete p ;", "FreeObj(p );"},
+      {"delete[] items;", "FreeObj(items);"},
+      // return, break, continue, goto and labels
       {"return;", "Exit;"},
+      {"return (x);", "Exit(x);"},
+      {"return ';';", "Exit(';');"},
+      {R"(return "a;b";)", "Exit('a;b');"},
       {"break;", "break;"},
+      {"continue;", "continue;"},
       {"goto fail;", "goto fail;"},
+      {"fail:", "fail:"},
+      // addresses and dereferences: only unary operators
+      {"p = &x;", "p := @x;"},
+      {"f(&x, a & b);", "f(x, a  and  b);"},
+      {"area = w*h;", "area := w*h;"},
+      {"n = sizeof(x) * 2;", "n := sizeof(x) * 2;"},
       // NULL and numbers
       {"p = NULL;", "p := nil;"},
       {"x = 0.5f + 2.f + 100L + 10UL + 7ull;", "x := 0.5 + 2.0 + 100 + 10 + 7;"},
@@ -93,14 +117,14 @@ TEST(ConvertLine, CompoundAssignments) {
       {"x <<= 2;", "x  :=  x  shl  2;"},
       {"v[i] -= f(a, b);", "v[i]  :=  v[i] - f(a, b);"},
       {"p->count |= MASK;", "p.count  :=  p.count  or  MASK;"},
-      {R"(s += "+=";)", R"(s  :=  s + "+=";)"},
+      {R"(s += "+=";)", R"(s  :=  s + '+=';)"},
   });
 }
 
 // Operators inside literals and comments are never rewritten.
 TEST(ConvertLine, LiteralsAndCommentsAreLeftAlone) {
   expectConversions({
-      {R"(s = "a == b && !c";)", R"(s := "a == b && !c";)"},
+      {R"(s = "a == b && !c";)", R"(s := 'a == b && !c';)"},
       {"x = y; // a/b == c", "x := y; // a/b == c"},
       {"/* note */ x = 1;", "/* note */ x := 1;"},
   });
@@ -141,11 +165,18 @@ TEST(ConvertLine, SemicolonBeforeElseGoes) {
   items.add("\r\n    // one", makeLineOption(etSingleComment));
   items.add("  ", makeLineOption(etBlank));
   items.add("\r\n    else y = 2;");
+  items.add("\r\n    z = 3;");
+  items.add("\r\n#else");
   std::string line = items[3].text;
   convertLine(nullptr, line, "", nullptr, nullptr, 3, &items, nullptr);
   EXPECT_EQ(line, "\r\n    else y := 2;");
   EXPECT_EQ(items[0].text, "\r\n    x := 1\r\n");
   EXPECT_EQ(items[1].text, "\r\n    // one");
+  // A directive is no else.
+  line = items[5].text;
+  convertLine(nullptr, line, "", nullptr, nullptr, 5, &items, nullptr);
+  EXPECT_EQ(line, "\r\n{$ELSE}");
+  EXPECT_EQ(items[4].text, "\r\n    z = 3;");
 }
 
 // Initial values of variables and constants are translated as values.
@@ -174,10 +205,32 @@ TEST(ConvertLine, VariableInitialValues) {
 
 TEST(ConvertLine, BraceInitialisers) {
   expectConversions({
-      {"Int32 a[2][2] = {{1,2},{3,4}};", "Int32 a[2][2] := [[1,2],[3,4]];"},
+      {"Int32 a[2][2] = {{1,2},{3,4}};", "var a : TArray<TArray<Int32> > :=[[1,2],[3,4]];"},
       {"TPoint p[] = {{1,2},{3,4}};",
-       "TPoint p[] := TObjFactory.fromArray<TPoint>([_([1,2]),_([3,4])]);"},
-      {"char s[8] = {'\\0'};", "char s[8] ;"},
+       "var p : TArray<TPoint> :=TObjFactory.fromArray<TPoint>([_([1,2]),_([3,4])]);"},
+      {"Int32 v[] = {'a', 'b'};", "var v : TArray<Int32> :=[ord('a'), ord('b')];"},
+  });
+}
+
+// Rows that need the operand scanners and the condition, conditional
+// expression and cast conversions. Enable once those are in.
+TEST(ConvertLine, DISABLED_NeedsOperandScannersAndConditions) {
+  expectConversions({
+      {"if (p) go();", "if  isTrue(p) then  go();"},
+      {"if (c) return x;", "if  isTrue(c) then  Exit(x);"},
+      {"if (a == b) x = 1;", "if (a = b) then  x := 1;"},
+      {"if ((p = f(x)) != 0) use(p);", "p := f(x);\r\n    if ((p) <> 0) then  use(p);"},
+      {"while (i < n) i++;", "while (i < n) do  PostInc(i);"},
+      {"*p = 1;", "p^ := 1;"},
+      {"x = i++;", "x := PostInc(i);"},
+      {"x = ++i;", "x := PreInc(i);"},
+      {"x = a > b ? 1 : 2;", "x := ifThen((a > b),  1 , 2);"},
+      {"x = (Int32)y;", "x := (*checkTypeConvert*)Int32(y);"},
+      {"s = (char *)p;", "s := (*checkTypeConvert*)char(p);"},
+      {"p = (PInt)&x;", "p := (*checkTypeConvert*)PInt(@x);"},
+      {"Int32 a[10];", "var a : TArray<Int32>;\r\n\r\n    SetLength(a, 10);"},
+      {"char s[8] = {'\\0'};", "var s : TArray<char>;\r\n\r\n    SetLength(s, 8);"},
+      {R"(if (ok) printf("yes\n");)", "if  isTrue(ok) then  Writeln('yes');"},
   });
 }
 

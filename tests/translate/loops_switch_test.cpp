@@ -144,12 +144,15 @@ TEST(SwitchSplitter, NestingTooDeepIsAnErrorNamingTheLine) {
   EXPECT_NO_THROW(switchText("s = \"" + nested(kMaxNesting + 1) + "\";"));
 }
 
-TEST(ForSplitter, GeneralLoopBecomesWhileUnlessTheSegmentHoldsACountingLoop) {
+// A counting loop is left for the Pascal for head; a general loop beside it
+// still becomes a while loop.
+TEST(ForSplitter, GeneralLoopBecomesWhileCountingLoopStays) {
   EXPECT_EQ(forText("\r\nfor (p = q; p != 0; p = p->next) { x(); }"),
             "\r\np = q;\r\nwhile ( p != 0)\r\n{ x(); \r\n\r\n p = p->next;;\r\n}");
-  const std::string mixed =
-      "for (i = 0; i < n; i++) { y(); }\r\nfor (p = q; p != 0; p = p->next) { x(); }";
-  EXPECT_EQ(forText(mixed), mixed);
+  EXPECT_EQ(
+      forText("for (i = 0; i < n; i++) { y(); }\r\nfor (p = q; p != 0; p = p->next) { x(); }"),
+      "for (i = 0; i < n; i++) { y(); }\r\np = q;\r\nwhile ( p != 0)\r\n{ x(); \r\n\r\n p "
+      "= p->next;;\r\n}");
 }
 
 TEST(ForHeader, HeadTable) {
