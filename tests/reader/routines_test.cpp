@@ -126,8 +126,8 @@ TEST_F(ReaderTest, RoutinesKeepTheirParts) {
   EXPECT_NE(add->FImplC.find("static inline Int32 add"), std::string::npos);
   EXPECT_EQ(
       texts(add->FcodeSegments),
-      (std::vector<std::string>{"\r\n  Int32 sum = a + b;", "\r\n\r\nretry:\r", "",
-                                "\n  if (sum < 0) goto retry;", "\r\n  return sum;", "\r\n"}));
+      (std::vector<std::string>{"\r\n  Int32 sum = a + b;", "\r\n\r\nretry:", "",
+                                "\r\n  if (sum < 0) goto retry;", "\r\n  return sum;", "\r\n"}));
   EXPECT_EQ(add->FcodeSegments[add->FcodeSegments.count() - 1].option->expressType, etBlank);
   ASSERT_EQ(add->FLabelVars->getEleCount(), 1);
   EXPECT_EQ(add->FLabelVars->getElements()[0]->GetName(), "retry");
