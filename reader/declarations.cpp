@@ -35,6 +35,15 @@ bool isTypeWord(const std::string& word) {
   return true;
 }
 
+std::vector<std::string> splitAtCommas(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+    pieces.push_back(text.substr(start, comma - start));
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
 bool tryStrToInt(const std::string& text, int64_t& value) {
   std::string digits = trimText(text);
   bool negative = false;
@@ -241,16 +250,6 @@ bool read1DArray(const TMatch& m, std::string&, TVariableList* list, TVariable*&
     arrayType = fmt::format("array[0..({})-1] of {}", size, type);
   made = TVariable::DoCreate(list, m.value(), varName(m), false, arrayType, TDir::inout, false, "");
   return true;
-}
-
-// The pieces of `text` between the commas.
-std::vector<std::string> splitAtCommas(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-    pieces.push_back(text.substr(start, comma - start));
-  pieces.push_back(text.substr(start));
-  return pieces;
 }
 
 bool readDeclarators(const TMatch& m, std::string& text, TVariableList* list, TVariable*& made) {

@@ -29,6 +29,9 @@ std::string getArraySize(const std::string& text);
 /// Whether `word` can be a type: no statement or type-declaration keyword.
 bool isTypeWord(const std::string& word);
 
+/// The pieces of `text` between its commas (parentheses not respected).
+std::vector<std::string> splitAtCommas(const std::string& text);
+
 /// Whether `text`, trimmed, is an integer (decimal, or hexadecimal with "$"
 /// or "0x"); `value` receives it.
 bool tryStrToInt(const std::string& text, int64_t& value);

@@ -88,15 +88,6 @@ TDir paramDirection(const TMatch& m) {
   return trimText(m.groupValue("const")).empty() ? TDir::none : TDir::const_;
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-    pieces.push_back(text.substr(start, comma - start));
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
 // One parameter; `position` counts from 1.
 void readParam(std::string piece, int position, TParamList* params) {
   // A const pointer (char * const p) is passed as a pointer.
