@@ -60,6 +60,9 @@ class TfrmMain : public QMainWindow {
   const TPascalUnit* model() const { return Pas; }
   /// The element chosen last in the mid Pascal editor, if any.
   const TPascalElement* selectedElement() const { return E; }
+  /// Puts the caret at the start of the first mid Pascal line holding `text`
+  /// and selects the element there, as a click does. False: no such line.
+  bool clickMidPascalLine(const QString& text);
   /// Shows a converted unit as a selection run does when it ends: its texts
   /// in the four editors and the unit in the views.
   void showUnit(const std::string& cCode, const std::string& noMicros, const std::string& pasText,

@@ -157,12 +157,14 @@ void TfrmMain::createWidgets() {
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(false);
   statusBar()->addWidget(ProgressBar1);
+  // Five panes: 2 "Converting...", 3 the progress, 4 the hint under the
+  // mouse, 5 the selected element; the last ones widen for long texts.
   const int paneWidths[5] = {50, 100, 500, 50, 50};
   for (int i = 0; i < 5; ++i) {
     StatusPanels[i] = new QLabel;
     StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i + 1));
     StatusPanels[i]->setMinimumWidth(paneWidths[i]);
-    statusBar()->addWidget(StatusPanels[i], i == 2 || i == 3 ? 1 : 0);
+    statusBar()->addWidget(StatusPanels[i], i >= 2 ? 1 : 0);
   }
 
   hintFromToolTips(this);
