@@ -81,8 +81,7 @@ class TfrmMain : public QMainWindow {
   // Building the window.
   void createWidgets();
   QWidget* createToolArea();
-  QWidget* createCodePanel(QsciScintilla* editor, const QString& caption, const QString& statusName,
-                           QLabel*& status);
+  QWidget* createCodePanel(QsciScintilla* editor, const QString& caption, QLabel*& status);
   void connectHandlers();
 
   // Start, close and the settings files.
