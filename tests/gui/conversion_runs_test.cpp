@@ -193,6 +193,18 @@ class ConversionRunsTest : public QObject {
     QCOMPARE(notice(), QString("save failed! savePath is empty"));
   }
 
+  void anotherOpenDirectoryLeavesTheUnitsOfTheFirstBehind() {
+    start();
+    click("calc.cpp");
+    const QString other = fx.makeDir("other");
+    TWindowFixture::writeFile(other + "x.c", "int x;\n");
+    fx.child<TDirectoryEdit>("edOpenDirectory")->setDirectory(other, true);
+    click("x.c");
+    fx.child<QPushButton>("btnBatchSave")->click();
+    waitForRuns();
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({"x.pas"}));
+  }
+
   void aFailingRuleEndsTheRunWithItsMessage() {
     TWindowFixture::writeFile(src + "slow.c", QByteArray(40, 'a') + "b;\n");
     start();

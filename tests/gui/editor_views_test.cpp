@@ -120,9 +120,14 @@ class EditorViewsTest : public QObject {
         ++end;
       QVERIFY(marked.contains(end));
       QCOMPARE(markedLines(editor("edPascalCodeRelaced")), marked);
-      // All four editors show the line before the element's first C line on top.
-      for (const char* name : {"edCCode", "edCCodeReplaced", "edPascalCode", "edPascalCodeRelaced"})
-        QCOMPARE(editor(name)->firstVisibleLine(), firstC - 1);
+      // The C editors show the line before the element's first C line on
+      // top; the Pascal editors stay with the line clicked.
+      QCOMPARE(cCode->firstVisibleLine(), firstC - 1);
+      QCOMPARE(editor("edCCodeReplaced")->firstVisibleLine(), firstC - 1);
+      QVERIFY(pascal->firstVisibleLine() <= clicked);
+      QVERIFY(clicked < pascal->firstVisibleLine() +
+                            pascal->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+      QCOMPARE(editor("edPascalCodeRelaced")->firstVisibleLine(), pascal->firstVisibleLine());
     }
     QCOMPARE(fx.window()->selectedElement(), nav.foo);
   }
@@ -158,7 +163,7 @@ class EditorViewsTest : public QObject {
     QCOMPARE(pascal->selectedText(), QString("c"));
     QVERIFY(pascal->text(15).contains("count"));
     QCOMPARE(pascal->firstVisibleLine(), 12);
-    QCOMPARE(editor("edCCode")->firstVisibleLine(), 12);
+    QCOMPARE(editor("edPascalCodeRelaced")->firstVisibleLine(), 12);
     QVERIFY(pascal->hasFocus());
 
     pascal->setSelection(0, 0, 0, 0);

@@ -60,6 +60,9 @@ class TfrmMain : public QMainWindow {
   const TPascalUnit* model() const { return Pas; }
   /// The element chosen last in the mid Pascal editor, if any.
   const TPascalElement* selectedElement() const { return E; }
+  /// Puts the caret at the start of the first mid Pascal line holding `text`
+  /// and selects the element there, as a click does. False: no such line.
+  bool clickMidPascalLine(const QString& text);
   /// Shows a converted unit as a selection run does when it ends: its texts
   /// in the four editors and the unit in the views.
   void showUnit(const std::string& cCode, const std::string& noMicros, const std::string& pasText,
@@ -78,8 +81,7 @@ class TfrmMain : public QMainWindow {
   // Building the window.
   void createWidgets();
   QWidget* createToolArea();
-  QWidget* createCodePanel(QsciScintilla* editor, const QString& caption, const QString& statusName,
-                           QLabel*& status);
+  QWidget* createCodePanel(QsciScintilla* editor, const QString& caption, QLabel*& status);
   void connectHandlers();
 
   // Start, close and the settings files.

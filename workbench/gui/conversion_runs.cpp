@@ -81,6 +81,7 @@ void TfrmMain::ListFilesToListBox() {
   int selected = -1;
   for (const std::string& name : names) {
     auto* item = new QListWidgetItem(QString::fromStdString(name), FileListBox1);
+    item->setToolTip(item->text());  // a long name is cut short in the list
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool isExcluded =
         std::find(excluded.begin(), excluded.end(), lowerCase(name)) != excluded.end();

@@ -80,6 +80,17 @@ void TfrmMain::showUnit(const std::string& cCode, const std::string& noMicros,
   takeModel(std::move(unit), std::nullopt);
 }
 
+bool TfrmMain::clickMidPascalLine(const QString& text) {
+  for (int line = 0; line < edPascalCode->lines(); ++line) {
+    if (!edPascalCode->text(line).contains(text)) continue;
+    edPascalCode->setCursorPosition(line, 0);
+    edPascalCode->setFirstVisibleLine(std::max(0, line - 8));
+    edPascalCodeRelacedClick();
+    return true;
+  }
+  return false;
+}
+
 void TfrmMain::edPascalCodeRelacedClick() {
   int line = 0, index = 0;
   edPascalCode->getCursorPosition(&line, &index);
@@ -99,17 +110,27 @@ void TfrmMain::showElement(QsciScintilla* sender, TPascalElement* element) {
   const std::vector<std::string> cLines = editorLines(edCCode);
   const int line =
       firstNonBlankLine(cLines, positionToLineCol(cLines, E->Sourceinfo.Position).line);
-  // The line before the element's first C line is the first one shown.
+  // The C editors show the line before the element's first C line on top;
+  // the Pascal editors keep the element in view (the one clicked in stays
+  // where it is).
   if (sender != edCCode) {
     edCCode->setFirstVisibleLine(std::max(0, line - 1));
     syncTopLines(edCCode);
   }
+  if (sender != edPascalCode)
+    if (const auto lines = spanLines(editorLines(edPascalCode), renderedSpan(*E)))
+      edPascalCode->ensureLineVisible(lines->first);
+  syncTopLines(edPascalCode);
   markElementLines();
 }
 
+// A C text and its Pascal do not run line for line, but the two C texts do,
+// and so do the two Pascal texts: an editor's top line goes to its partner.
 void TfrmMain::syncTopLines(QsciScintilla* editor) {
-  for (QsciScintilla* other : FSynEditors)
-    if (other != editor) other->setFirstVisibleLine(editor->firstVisibleLine());
+  const auto at = std::find(FSynEditors.begin(), FSynEditors.end(), editor);
+  if (at == FSynEditors.end()) return;
+  const size_t index = static_cast<size_t>(at - FSynEditors.begin());
+  FSynEditors[index ^ 1]->setFirstVisibleLine(editor->firstVisibleLine());
 }
 
 void TfrmMain::markElementLines() {

@@ -1,5 +1,5 @@
-// quillon-workbench [DIR] [--select FILE] [--screenshot FILE]: the desktop
-// workbench.
+// quillon-workbench [DIR] [--select FILE] [--click TEXT] [--screenshot FILE]:
+// the desktop workbench.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -49,6 +49,9 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption select("select", "Select FILE of the file list, as a click does.",
                                   "FILE");
   parser.addOption(select);
+  const QCommandLineOption click(
+      "click", "Once converted, click the first mid Pascal line that holds TEXT.", "TEXT");
+  parser.addOption(click);
   parser.process(app);
 
   quillon::TWorkbenchOptions options;
@@ -64,18 +67,21 @@ int main(int argc, char* argv[]) {
   window.show();
 
   if (parser.isSet(select)) window.selectFile(parser.value(select));
-  if (parser.isSet(screenshot)) {
-    // The picture is taken once the window is laid out and its runs ended.
-    const QString file = parser.value(screenshot);
-    auto takePicture = [&window, &app, file] {
-      const bool saved = window.grab().save(file);
-      if (!saved) qWarning("cannot write %s", qPrintable(file));
-      app.exit(saved ? 0 : 1);
-    };
-    QTimer::singleShot(500, &window, [&window, takePicture] {
-      if (!window.isRunning()) return takePicture();
+  // Once the window is laid out and its runs ended: the click, then the picture.
+  const QString clickText = parser.value(click), pictureFile = parser.value(screenshot);
+  auto whenSettled = [&window, &app, clickText, pictureFile] {
+    if (!clickText.isEmpty() && !window.clickMidPascalLine(clickText))
+      qWarning("no mid Pascal line holds %s", qPrintable(clickText));
+    if (pictureFile.isEmpty()) return;
+    const bool saved = window.grab().save(pictureFile);
+    if (!saved) qWarning("cannot write %s", qPrintable(pictureFile));
+    app.exit(saved ? 0 : 1);
+  };
+  if (parser.isSet(screenshot) || parser.isSet(click)) {
+    QTimer::singleShot(500, &window, [&window, whenSettled] {
+      if (!window.isRunning()) return whenSettled();
       QObject::connect(&window, &quillon::TfrmMain::runsIdle, &window,
-                       [takePicture] { QTimer::singleShot(200, takePicture); });
+                       [whenSettled] { QTimer::singleShot(200, whenSettled); });
     });
   }
   const int status = app.exec();

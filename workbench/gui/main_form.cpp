@@ -96,15 +96,13 @@ void TfrmMain::createWidgets() {
   auto* codeSplitter = new QSplitter(Qt::Horizontal);
   codeSplitter->setObjectName("codeSplitter");
   codeSplitter->addWidget(captioned(tr("Files"), FileListBox1));
+  codeSplitter->addWidget(createCodePanel(edCCode, "Original C /C+", StatusBarCCode));
   codeSplitter->addWidget(
-      createCodePanel(edCCode, "Original C /C+", "StatusBarCCode", StatusBarCCode));
-  codeSplitter->addWidget(createCodePanel(edCCodeReplaced, "Standard C /C++  by 1) 2)",
-                                          "StatusBarCCodeReplaced", StatusBarCCodeReplaced));
-  codeSplitter->addWidget(createCodePanel(edPascalCode, "mid Pascal  by 4) 5)",
-                                          "StatusBarPascalCode", StatusBarPascalCode));
-  codeSplitter->addWidget(createCodePanel(edPascalCodeRelaced, "Final Pascal by 3)",
-                                          "StatusBarPascalCodeRelaced",
-                                          StatusBarPascalCodeRelaced));
+      createCodePanel(edCCodeReplaced, "Standard C /C++  by 1) 2)", StatusBarCCodeReplaced));
+  codeSplitter->addWidget(
+      createCodePanel(edPascalCode, "mid Pascal  by 4) 5)", StatusBarPascalCode));
+  codeSplitter->addWidget(
+      createCodePanel(edPascalCodeRelaced, "Final Pascal by 3)", StatusBarPascalCodeRelaced));
   codeSplitter->setStretchFactor(0, 0);
   for (int i = 1; i <= 4; ++i)
     codeSplitter->setStretchFactor(i, 1);
@@ -157,12 +155,14 @@ void TfrmMain::createWidgets() {
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(false);
   statusBar()->addWidget(ProgressBar1);
+  // Five panes: 2 "Converting...", 3 the progress, 4 the hint under the
+  // mouse, 5 the selected element; the last ones widen for long texts.
   const int paneWidths[5] = {50, 100, 500, 50, 50};
   for (int i = 0; i < 5; ++i) {
     StatusPanels[i] = new QLabel;
     StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i + 1));
     StatusPanels[i]->setMinimumWidth(paneWidths[i]);
-    statusBar()->addWidget(StatusPanels[i], i == 2 || i == 3 ? 1 : 0);
+    statusBar()->addWidget(StatusPanels[i], i >= 2 ? 1 : 0);
   }
 
   hintFromToolTips(this);
@@ -241,10 +241,10 @@ QWidget* TfrmMain::createToolArea() {
   return area;
 }
 
-QWidget* TfrmMain::createCodePanel(QsciScintilla* editor, const QString& caption,
-                                   const QString& statusName, QLabel*& status) {
+QWidget* TfrmMain::createCodePanel(QsciScintilla* editor, const QString& caption, QLabel*& status) {
   status = new QLabel;
-  status->setObjectName(statusName);
+  // edCCode's status bar is StatusBarCCode, and so on.
+  status->setObjectName("StatusBar" + editor->objectName().mid(2));
   status->setProperty("editorStatus", true);
   status->setMinimumHeight(18);
   return captioned(caption, editor, status);

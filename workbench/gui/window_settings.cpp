@@ -109,6 +109,9 @@ void TfrmMain::showHistoryMenu(TDirectoryEdit* edit, const QPoint& globalPos) {
 
 void TfrmMain::edOpenDirectoryChange() {
   saveDirConfig(edOpenDirectory);
+  // The contexts of the directory left behind would read as empty files and
+  // be saved as empty units: the next file run starts afresh.
+  FPendingRebuild = true;
   // The list is filled before the new directory's selection is read, so it
   // highlights a file named like the one selected before, if there is one.
   ListFilesToListBox();
