@@ -213,31 +213,40 @@ TVarTypes typingContext(const TRoutine& routine, const TClassDef* cls) {
   return vars;
 }
 
-// The statements with their kinds: blank items and items that are only
-// comments are not converted as statements.
-TSegmentList tagStatements(const std::vector<std::string>& lines) {
+// The kind of a line this pass wrote, or of a statement of a routine made
+// without the reader: blank, only comments, or code.
+PLineOption kindOfText(const std::string& line) {
+  std::string rest = line;
+  bool comment = false;
+  TSegmentList peeled;
+  peelLeadingComments(rest, comment, peeled);
+  if (trimText(line).empty()) return makeLineOption(etBlank);
+  if (comment && trimText(rest).empty())
+    return makeLineOption(line.find("/*") != std::string::npos ? etMultiComment : etSingleComment);
+  return nullptr;
+}
+
+// The lines with their kinds: blank items and items that are only comments
+// are not converted as statements. The routine's own statements, which
+// start at `firstOwn`, keep the kinds the reader gave them.
+TSegmentList tagStatements(const std::vector<std::string>& lines, const TSegmentList& ownTags,
+                           size_t firstOwn) {
   TSegmentList items;
-  for (const std::string& line : lines) {
-    std::string rest = line;
-    bool comment = false;
-    TSegmentList peeled;
-    peelLeadingComments(rest, comment, peeled);
-    if (trimText(line).empty())
-      items.add(line, makeLineOption(etBlank));
-    else if (comment && trimText(rest).empty())
-      items.add(line, makeLineOption(line.find("/*") != std::string::npos ? etMultiComment
-                                                                          : etSingleComment));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t own = i - firstOwn;
+    if (i >= firstOwn && own < ownTags.count() && ownTags[own].text == lines[i])
+      items.add(ownTags[own]);
     else
-      items.add(line);
+      items.add(lines[i], kindOfText(lines[i]));
   }
   return items;
 }
 
-void convertStatements(TRoutine& routine, std::vector<std::string>& lines, const std::string& body,
-                       TVarTypes& vars) {
+void convertStatements(TRoutine& routine, std::vector<std::string>& lines, size_t firstOwn,
+                       const std::string& body, TVarTypes& vars) {
   // A statement may change an earlier one (the `;` before an else), so the
   // list is read back only at the end.
-  TSegmentList items = tagStatements(lines);
+  TSegmentList items = tagStatements(lines, routine.FcodeSegments, firstOwn);
   for (size_t i = 0; i < items.count(); ++i) {
     std::string text = items[i].text;
     if (convertLine(&routine, text, body, nullptr, &vars, static_cast<int>(i), &items, nullptr))
@@ -312,6 +321,7 @@ void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
   if (routine.GetName() == "QueryInterface") writeQueryInterfacePrologue(routine, lines);
   settleParameterDirections(routine, body);
   if (!superComment.empty()) lines.insert(lines.begin(), superComment + "\r\n\r\n");
+  const size_t firstOwn = lines.size();
   lines.insert(lines.end(), statements.begin(), statements.end());
   if (routine.isDestructor())
     writeDestructorEpilogue(routine, cls, body, lines);
@@ -319,7 +329,7 @@ void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
     overrideBaseRoutine(routine, cls);
 
   TVarTypes vars = typingContext(routine, cls);
-  convertStatements(routine, lines, body, vars);
+  convertStatements(routine, lines, firstOwn, body, vars);
 }
 
 }  // namespace quillon
