@@ -10,12 +10,25 @@ namespace quillon {
 
 namespace {
 
-// A field that holds an object by value: an object type (no base, array,
-// interface or pointer-named type), no pointer mark, and, unless the value
-// does not count, no initial value. `typeName` receives its type name.
-bool isByValueField(const TVariable& field, std::string& typeName, bool valueCounts = true) {
+// Whether `typeName` names an enumeration of the class or of a container
+// around it: an enumeration is a value, no object.
+bool isEnumerationOf(const TClassDef* cls, const std::string& typeName) {
+  for (const TPascalElement* element = cls; element; element = element->Owner()) {
+    auto* container = dynamic_cast<const TPascalContainer*>(element);
+    if (container && container->FEnums->contains(typeName)) return true;
+  }
+  return false;
+}
+
+// A field of `cls` that holds an object by value: an object type (no base,
+// array, interface, pointer-named or enumeration type), no pointer mark,
+// and, unless the value does not count, no initial value. `typeName`
+// receives its type name.
+bool isByValueField(const TClassDef* cls, const TVariable& field, std::string& typeName,
+                    bool valueCounts = true) {
   if (valueCounts && !field.FValue.empty()) return false;
-  return !field.FCtype.isNowPointer() && getObjectTypeName(field.FCtype, typeName);
+  return !field.FCtype.isNowPointer() && getObjectTypeName(field.FCtype, typeName) &&
+         !isEnumerationOf(cls, typeName);
 }
 
 struct TByValueField {
@@ -28,7 +41,7 @@ std::vector<TByValueField> byValueFields(const TClassDef* cls, bool valueCounts 
   if (!cls) return fields;
   for (TVariable* field : cls->FFieldList->getElements()) {
     std::string typeName;
-    if (isByValueField(*field, typeName, valueCounts)) fields.push_back({field, typeName});
+    if (isByValueField(cls, *field, typeName, valueCounts)) fields.push_back({field, typeName});
   }
   return fields;
 }
@@ -110,7 +123,7 @@ std::string writeConstructorPrologue(const TRoutine& routine, TClassDef* cls,
       std::string typeName;
       if (!cls || !cls->FFieldList->get(name, field)) {
         lines.push_back(first.expand("    inherited Create(${params})") + ";\r\n");
-      } else if (isByValueField(*field, typeName) &&
+      } else if (isByValueField(cls, *field, typeName) &&
                  !cls->FAssignedStackTypeFields.ContainsKey(name) &&
                  !matchesIn(body, assignedPattern(name))) {
         lines.push_back(creationLine(name, typeName, first.groupValue("params")));

@@ -102,9 +102,13 @@ TEST_F(BodyConversion, AssignedFieldIsLeftToTheCode) {
   EXPECT_EQ(bodyOf(reset), (std::vector<std::string>{"\r\n    m := other;"}));
 }
 
-TEST_F(BodyConversion, PointerFieldsNeedNoConstructor) {
+// Pointers and enumerations are no objects held by value.
+TEST_F(BodyConversion, PointerAndEnumerationFieldsNeedNoConstructor) {
   TClassDef* list = unit.getClassByName("TList2", ckClass);
-  addField(list, list->createVisibilityZone(Public), "head", "B*");
+  TVisibilityZone* zone = list->createVisibilityZone(Public);
+  addField(list, zone, "head", "B*");
+  unit.FEnums->add(unit.createChild<TEnumDef>("TColor"));
+  addField(list, zone, "color", "TColor");
   checkStackTypeFields(unit, onProgress);
   EXPECT_TRUE(list->getMethods().empty());
 }
