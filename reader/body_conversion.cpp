@@ -1,5 +1,7 @@
 #include "reader/body_conversion.h"
 
+#include <optional>
+
 #include "translate/code_split.h"
 #include "translate/evaluators.h"
 #include "translate/line_converter.h"
@@ -208,23 +210,57 @@ void overrideBaseRoutine(TRoutine& routine, TClassDef* cls) {
   }
 }
 
-TCType typeNamed(std::string name) {
-  const std::string single = name;
-  return TCType::Create(name, single);
-}
+// The types a statement can look up: the class's fields, then the
+// routine's parameters, this/self and Result, and the locals its statements
+// declare. The fields are worked out once per class and shared by its
+// routines (a unit's fields are its globals, thousands in a large unit): a
+// routine puts its own names on top and takes them off again when done.
+class TTypingContext {
+ public:
+  explicit TTypingContext(const TClassDef* cls)
+      : FClassName(cls ? cls->GetName() : ""),
+        FFields(cls ? cls->getFieldsTypes() : TVarTypes()),
+        FVars(FFields) {}
 
-// The types a statement can look up: the class's fields, the parameters,
-// this/self and Result.
-TVarTypes typingContext(const TRoutine& routine, const TClassDef* cls) {
-  TVarTypes vars = cls ? cls->getFieldsTypes() : TVarTypes();
-  for (TVariable* param : routine.FParameters->getElements())
-    vars.AddOrSetValue(param->GetName(), param->FCtype);
-  const std::string className = cls ? cls->GetName() : "";
-  vars.AddOrSetValue("this", typeNamed(className));
-  vars.AddOrSetValue("self", typeNamed(className));
-  vars.AddOrSetValue("Result", typeNamed(routine.ReturnType));
-  return vars;
-}
+  TVarTypes& enter(const TRoutine& routine) {
+    for (const TVariable* param : routine.FParameters->getElements())
+      FVars.AddOrSetValue(param->GetName(), param->FCtype);
+    FVars.AddOrSetValue("this", typeNamed(FClassName));
+    FVars.AddOrSetValue("self", typeNamed(FClassName));
+    FVars.AddOrSetValue("Result", typeNamed(routine.ReturnType));
+    return FVars;
+  }
+
+  // Back to the class's fields: the names the routine gave a type of its own
+  // get the field's type again, the names the fields do not have go.
+  void leave(const TRoutine& routine) {
+    std::vector<std::string> shadowed = {"this", "self", "Result"};
+    for (const TVariable* param : routine.FParameters->getElements())
+      shadowed.push_back(param->GetName());
+    std::vector<std::string> added;
+    int index = 0;
+    for (const auto& [name, type] : FVars) {
+      if (index++ >= FFields.Count())
+        added.push_back(name);
+      else if (type.FisLocalVar)
+        shadowed.push_back(name);
+    }
+    for (const std::string& name : shadowed)
+      if (const TCType* field = FFields.find(name)) FVars.AddOrSetValue(name, *field);
+    for (auto name = added.rbegin(); name != added.rend(); ++name)
+      FVars.Remove(*name);
+  }
+
+ private:
+  static TCType typeNamed(std::string name) {
+    const std::string single = name;
+    return TCType::Create(name, single);
+  }
+
+  std::string FClassName;
+  TVarTypes FFields;  // as the class has them
+  TVarTypes FVars;    // handed to the line converter
+};
 
 // The kind of a line this pass wrote, or of a statement of a routine made
 // without the reader: blank, only comments, or code.
@@ -304,26 +340,10 @@ bool isAssignedInRoutine(const TRoutine& routine, const std::string& pattern) {
   return false;
 }
 
-void convertMethods(TClassDef& container, const TOnProgress& aOnProgress) {
-  for (TRoutine* routine : container.getMethods()) {
-    aOnProgress("convert... method:" + container.GetName() + "." + routine->GetName(), false, 1);
-    convertRoutine(*routine);
-  }
-  for (TClassDef* nested : nestedClasses(container))
-    convertMethods(*nested, aOnProgress);
-}
+namespace {
 
-// An empty body counts: a constructor or destructor completed here may have
-// nothing but its prologue or epilogue.
-void convertRoutine(TRoutine& routine) {
-  if (!hasBody(routine)) return;
-  convertRoutineCode(routine, routine.FcodeLines);
-  if (routine.FimplCode) routine.FimplCode->detach();
-  routine.FimplCode =
-      routine.createChild<TMethodImplCode>("ImplCode:" + routine.GetName(), routine.FcodeLines);
-}
-
-void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
+void convertRoutineCodeIn(TRoutine& routine, std::vector<std::string>& lines,
+                          TTypingContext& context) {
   const std::vector<std::string> statements = lines;
   const std::string body = joinTexts(statements, "");
   lines.clear();
@@ -341,8 +361,42 @@ void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
   else
     overrideBaseRoutine(routine, cls);
 
-  TVarTypes vars = typingContext(routine, cls);
-  convertStatements(routine, lines, firstOwn, body, vars);
+  convertStatements(routine, lines, firstOwn, body, context.enter(routine));
+  context.leave(routine);
+}
+
+// An empty body counts: a constructor or destructor completed here may have
+// nothing but its prologue or epilogue.
+void convertRoutineIn(TRoutine& routine, TTypingContext& context) {
+  convertRoutineCodeIn(routine, routine.FcodeLines, context);
+  if (routine.FimplCode) routine.FimplCode->detach();
+  routine.FimplCode =
+      routine.createChild<TMethodImplCode>("ImplCode:" + routine.GetName(), routine.FcodeLines);
+}
+
+}  // namespace
+
+void convertMethods(TClassDef& container, const TOnProgress& aOnProgress) {
+  std::optional<TTypingContext> context;  // made when a routine has a body
+  for (TRoutine* routine : container.getMethods()) {
+    aOnProgress("convert... method:" + container.GetName() + "." + routine->GetName(), false, 1);
+    if (!hasBody(*routine)) continue;
+    if (!context) context.emplace(routine->getClassDef());
+    convertRoutineIn(*routine, *context);
+  }
+  for (TClassDef* nested : nestedClasses(container))
+    convertMethods(*nested, aOnProgress);
+}
+
+void convertRoutine(TRoutine& routine) {
+  if (!hasBody(routine)) return;
+  TTypingContext context(routine.getClassDef());
+  convertRoutineIn(routine, context);
+}
+
+void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
+  TTypingContext context(routine.getClassDef());
+  convertRoutineCodeIn(routine, lines, context);
 }
 
 }  // namespace quillon

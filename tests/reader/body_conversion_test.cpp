@@ -236,6 +236,20 @@ TEST_F(BodyConversion, PrintedImplementation) {
                            }));
 }
 
+// The routines of a class share the class's field types, but the names one
+// routine declares never reach the next.
+TEST_F(BodyConversion, LocalsStayInTheirRoutine) {
+  TRoutine* first = addRoutine(a, "first", TRoutineType::procedure, {{"c", "Char"}},
+                               {"\r\n    Char m;", "\r\n    c = 65;"});
+  TRoutine* second = addRoutine(a, "second", TRoutineType::procedure, {},
+                                {"\r\n    c = 65;", "\r\n    delete m;"});
+  convertAll();
+  EXPECT_EQ(bodyOf(first),
+            (std::vector<std::string>{"\r\n    var m : Char;", "\r\n    c := #65;"}));
+  EXPECT_EQ(bodyOf(second),
+            (std::vector<std::string>{"\r\n    c := 65;", "\r\n    TObjFactory.FreeObj<B >(m);"}));
+}
+
 TEST_F(BodyConversion, RoutineWithoutBodyIsNotConverted) {
   auto declared = TRoutine::Create(a, "g", TRoutineType::procedure, "", "", makeParams({}), nullptr,
                                    nullptr, 0);
