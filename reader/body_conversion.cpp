@@ -210,56 +210,105 @@ void overrideBaseRoutine(TRoutine& routine, TClassDef* cls) {
   }
 }
 
-// The types a statement can look up: the class's fields, then the
-// routine's parameters, this/self and Result, and the locals its statements
-// declare. The fields are worked out once per class and shared by its
-// routines (a unit's fields are its globals, thousands in a large unit): a
-// routine puts its own names on top and takes them off again when done.
+// The types a statement can look up: the fields of the routine's class and
+// of the containers around it (the unit's globals last; an inner name hides
+// an outer one), then the routine's parameters, this/self and Result, and the
+// locals its statements declare. One context serves a whole unit: each class
+// puts its fields on top while its routines are converted, each routine its
+// own names, and both take them off again when done (a unit's globals are
+// the fields of its routines, thousands in a large unit, and copying them
+// for every routine made the conversion quadratic).
 class TTypingContext {
  public:
-  explicit TTypingContext(const TClassDef* cls)
-      : FClassName(cls ? cls->GetName() : ""),
-        FFields(cls ? cls->getFieldsTypes() : TVarTypes()),
-        FVars(FFields) {}
-
-  TVarTypes& enter(const TRoutine& routine) {
-    for (const TVariable* param : routine.FParameters->getElements())
-      FVars.AddOrSetValue(param->GetName(), param->FCtype);
-    FVars.AddOrSetValue("this", typeNamed(FClassName));
-    FVars.AddOrSetValue("self", typeNamed(FClassName));
-    FVars.AddOrSetValue("Result", typeNamed(routine.ReturnType));
-    return FVars;
+  TTypingContext() = default;
+  /// The context of the containers from the outermost one down to `inner`.
+  explicit TTypingContext(const TPascalContainer* inner) {
+    std::vector<const TPascalContainer*> chain;
+    for (const TPascalContainer* container = inner; container;
+         container = dynamic_cast<const TPascalContainer*>(container->Owner()))
+      chain.push_back(container);
+    for (auto container = chain.rbegin(); container != chain.rend(); ++container)
+      enterContainer(**container);
   }
 
-  // Back to the class's fields: the names the routine gave a type of its own
-  // get the field's type again, the names the fields do not have go.
-  void leave(const TRoutine& routine) {
-    std::vector<std::string> shadowed = {"this", "self", "Result"};
+  void enterContainer(const TPascalContainer& container) {
+    FMarks.push_back(FUndo.size());
+    FChain.push_back(&container);
+    for (const TVariable* field : container.FFieldList->getElements())
+      set(field->GetName(), field->FCtype);
+  }
+  void leaveContainer() {
+    FChain.pop_back();
+    undoToMark();
+  }
+
+  TVarTypes& enterRoutine(const TRoutine& routine) {
+    FMarks.push_back(FUndo.size());
     for (const TVariable* param : routine.FParameters->getElements())
-      shadowed.push_back(param->GetName());
-    std::vector<std::string> added;
-    int index = 0;
-    for (const auto& [name, type] : FVars) {
-      if (index++ >= FFields.Count())
-        added.push_back(name);
-      else if (type.FisLocalVar)
-        shadowed.push_back(name);
+      set(param->GetName(), param->FCtype);
+    const std::string className = FChain.empty() ? "" : FChain.back()->GetName();
+    set("this", typeNamed(className));
+    set("self", typeNamed(className));
+    set("Result", typeNamed(routine.ReturnType));
+    return FVars;
+  }
+  // The locals the statements declared go: a name gets back the type of the
+  // field it hid, or leaves; then the routine's own names are undone.
+  void leaveRoutine() {
+    std::vector<std::string> locals;
+    for (const auto& [name, type] : FVars)
+      if (type.FisLocalVar) locals.push_back(name);
+    std::vector<std::string> gone;
+    for (const std::string& name : locals) {
+      if (const TCType* field = fieldType(name))
+        FVars.AddOrSetValue(name, *field);
+      else
+        gone.push_back(name);
     }
-    for (const std::string& name : shadowed)
-      if (const TCType* field = FFields.find(name)) FVars.AddOrSetValue(name, *field);
-    for (auto name = added.rbegin(); name != added.rend(); ++name)
+    for (auto name = gone.rbegin(); name != gone.rend(); ++name)
       FVars.Remove(*name);
+    undoToMark();
   }
 
  private:
+  struct TUndo {
+    std::string name;
+    std::optional<TCType> previous;  // none: the name was not there
+  };
+
   static TCType typeNamed(std::string name) {
     const std::string single = name;
     return TCType::Create(name, single);
   }
 
-  std::string FClassName;
-  TVarTypes FFields;  // as the class has them
-  TVarTypes FVars;    // handed to the line converter
+  void set(const std::string& name, const TCType& type) {
+    const TCType* previous = FVars.find(name);
+    FUndo.push_back({name, previous ? std::optional<TCType>(*previous) : std::nullopt});
+    FVars.AddOrSetValue(name, type);
+  }
+  void undoToMark() {
+    for (const size_t mark = FMarks.back(); FUndo.size() > mark; FUndo.pop_back()) {
+      TUndo& undo = FUndo.back();
+      if (undo.previous)
+        FVars.AddOrSetValue(undo.name, *undo.previous);
+      else
+        FVars.Remove(undo.name);
+    }
+    FMarks.pop_back();
+  }
+  // The type of the innermost field of that name, or null.
+  const TCType* fieldType(const std::string& name) const {
+    for (auto container = FChain.rbegin(); container != FChain.rend(); ++container) {
+      TVariable* field = nullptr;
+      if ((*container)->FFieldList->get(name, field)) return &field->FCtype;
+    }
+    return nullptr;
+  }
+
+  TVarTypes FVars;
+  std::vector<TUndo> FUndo;
+  std::vector<size_t> FMarks;
+  std::vector<const TPascalContainer*> FChain;
 };
 
 // The kind of a line this pass wrote, or of a statement of a routine made
@@ -361,8 +410,8 @@ void convertRoutineCodeIn(TRoutine& routine, std::vector<std::string>& lines,
   else
     overrideBaseRoutine(routine, cls);
 
-  convertStatements(routine, lines, firstOwn, body, context.enter(routine));
-  context.leave(routine);
+  convertStatements(routine, lines, firstOwn, body, context.enterRoutine(routine));
+  context.leaveRoutine();
 }
 
 // An empty body counts: a constructor or destructor completed here may have
@@ -376,16 +425,26 @@ void convertRoutineIn(TRoutine& routine, TTypingContext& context) {
 
 }  // namespace
 
-void convertMethods(TClassDef& container, const TOnProgress& aOnProgress) {
-  std::optional<TTypingContext> context;  // made when a routine has a body
+namespace {
+
+void convertMethodsIn(TClassDef& container, const TOnProgress& aOnProgress,
+                      TTypingContext& context) {
+  context.enterContainer(container);
   for (TRoutine* routine : container.getMethods()) {
     aOnProgress("convert... method:" + container.GetName() + "." + routine->GetName(), false, 1);
-    if (!hasBody(*routine)) continue;
-    if (!context) context.emplace(routine->getClassDef());
-    convertRoutineIn(*routine, *context);
+    if (hasBody(*routine)) convertRoutineIn(*routine, context);
   }
   for (TClassDef* nested : nestedClasses(container))
-    convertMethods(*nested, aOnProgress);
+    convertMethodsIn(*nested, aOnProgress, context);
+  context.leaveContainer();
+}
+
+}  // namespace
+
+void convertMethods(TClassDef& container, const TOnProgress& aOnProgress) {
+  // The context holds the containers around this one too.
+  TTypingContext context(dynamic_cast<const TPascalContainer*>(container.Owner()));
+  convertMethodsIn(container, aOnProgress, context);
 }
 
 void convertRoutine(TRoutine& routine) {
