@@ -157,7 +157,9 @@ TSegmentList spliteCCode(bool flag, const std::string& text) {
     else
       output.add(segment.substr(startPos, endPos - startPos));
   };
-  return regExWalk(R"(^\s*\w+\s*:\s*$)", list, setLabelsApart, false, -1);
+  // The label line ends before its line break: "$" would also match between
+  // the CR and LF of a break and leave each alone in its own item.
+  return regExWalk(R"(^\s*\w+\s*:[^\S\r\n]*$)", list, setLabelsApart, false, -1);
 }
 
 TSegmentList tagBodyLines(const TSegmentList& statements) {

@@ -36,6 +36,8 @@ static const ForHeadRow kForHeadRows[] = {
      "for var ${e2} : ${e1} in ${e3} do ", false},
     // untyped range loop
     {R"(\bfor\s*\(\s*(?<e2>\w+)\s*:(?<e3>[^{]+?)\))", "for ${e2} in ${e3} do ", false},
+    // endless loop: no initialisation, test or step
+    {R"(\bfor\s*\(\s*;\s*;\s*\))", "while true do ", false},
 };
 
 // The loops convertForHeader turns into Pascal for heads (rows 1-4 and 6):

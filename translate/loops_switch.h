@@ -43,8 +43,9 @@ void wrapCaseBody(std::string& text);
 std::string wrapKeepingBlanks(const std::string& text, const std::string& opening,
                               const std::string& closing);
 
-/// Rewrites a counting or range loop head into a Pascal for head; `done`
-/// tells whether a row rewrote the line.
+/// Rewrites a counting or range loop head into a Pascal for head, and an
+/// endless "for (;;)" into "while true do "; `done` tells whether a row
+/// rewrote the line.
 void convertForHeader(std::string& line, bool& done);
 
 /// One counting-loop row of convertForHeader: "<" gives "... -1 do ",

@@ -23,7 +23,10 @@ void convert(TFileContexts& contexts, const TRunInput& input, const TOnProgress&
 void convertCheckedFiles(TFileContexts& contexts, const TFileRun& run, const TRunInput& input,
                          const TOnProgress& onProgress, const TNote& note) {
   if (run.rebuild) contexts.clear();
-  pairFiles(run.checkedFiles, contexts);
+  pairFiles(run.checkedFiles, contexts, [&](const std::string& replaced, const std::string& by) {
+    note(run.openDir + replaced + " is not converted: " + run.openDir + by +
+         " takes its place in unit " + baseName(by));
+  });
   // The editor's text is taken with the line ends every file is read with.
   const TEditorText editor{run.editorFile, joinLinesCrLf(run.editorText)};
   const bool changed = readPairedFiles(

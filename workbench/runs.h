@@ -38,8 +38,9 @@ struct TFileRun {
 
 /// Pairs the checked files into `contexts` (kept from earlier runs unless
 /// rebuild), reads the sides whose files changed and, when anything changed,
-/// converts every context; otherwise notes "no files changed". A failing
-/// rule raises after its report.
+/// converts every context; otherwise notes "no files changed". A file that
+/// another of its unit and side replaces is noted. A failing rule raises
+/// after its report.
 void convertCheckedFiles(TFileContexts& contexts, const TFileRun& run, const TRunInput& input,
                          const TOnProgress& onProgress, const TNote& note);
 

@@ -13,6 +13,14 @@ std::string interfacePart(const std::string& pascal) {
   return pascal.substr(0, pascal.find("implementation"));
 }
 
+// The C statements of a routine body as the reader cut them.
+std::vector<std::string> cStatements(const TRoutine* routine) {
+  std::vector<std::string> result;
+  for (const TSegment& s : routine->FcodeSegments)
+    result.push_back(s.text);
+  return result;
+}
+
 const std::string kShapesHeader = crlf({
     "template <typename T>",
     "class Box : public Base {",
@@ -76,6 +84,8 @@ TEST_F(ReaderTest, ClassesOfAHeaderAndTheirSource) {
                 "          constructor Create;overload;",
                 "",
                 "          constructor Create(  n : Int32);overload;",
+                "",
+                "          destructor Destroy;override;",
                 "      private",
                 "",
                 "",
@@ -92,9 +102,9 @@ TEST_F(ReaderTest, ClassesOfAHeaderAndTheirSource) {
                 "",
                 "",
                 "",
-                "          constructor Create(  x : Int32);",
+                "          constructor Create(  x : Int32);virtual;",
                 "",
-                "          destructor Destroy;",
+                "          destructor Destroy;override;",
                 "",
                 "          function area:Float64;virtual;abstract;",
                 "",
@@ -116,7 +126,7 @@ TEST_F(ReaderTest, ClassesOfAHeaderAndTheirSource) {
                 "",
                 "",
                 "",
-                "          constructor Create(  r : Int32);",
+                "          constructor Create(  r : Int32);override;",
                 "",
                 "          function area:Float64;override;",
                 "      end;",
@@ -157,16 +167,16 @@ TEST_F(ReaderTest, ClassMembersAndTheirDefinitions) {
   // the source merged into the declaration.
   EXPECT_EQ(shape->getMethodByName("Create")->supperConstructor, ": Base(x), m(0) ");
   TRoutine* destroy = shape->getMethodByName("Destroy");
-  EXPECT_EQ(destroy->FcodeLines, (std::vector<std::string>{" "}));
+  EXPECT_EQ(cStatements(destroy), (std::vector<std::string>{" "}));
   EXPECT_TRUE(shape->getMethodByName("area")->Abstract);
-  EXPECT_EQ(shape->getMethodByName("id")->FcodeLines,
+  EXPECT_EQ(cStatements(shape->getMethodByName("id")),
             (std::vector<std::string>{" return m;", " "}));
 
   TClassDef* circle = unit.getClassByName("Circle", ckClass);
   EXPECT_EQ(circle->FParentTypes, (std::vector<std::string>{"Shape", "Helper"}));
   EXPECT_EQ(circle->getMethods().size(), 2u);
   EXPECT_EQ(circle->getMethodByName("Create")->supperConstructor, ": Shape(r) ");
-  EXPECT_EQ(circle->getMethodByName("area")->FcodeLines,
+  EXPECT_EQ(cStatements(circle->getMethodByName("area")),
             (std::vector<std::string>{" return 3.14 * radius * radius;", " "}));
 
   TClassDef* box = unit.getClassByName("Box", ckClass);
@@ -230,8 +240,8 @@ TEST_F(ReaderTest, OneSourceDefinesMembersOfTwoHeaders) {
   TClassDef* classA = a.unitPas->getClassByName("A", ckClass);
   ASSERT_EQ(classA->getMethods().size(), 2u);
   EXPECT_TRUE(classA->getMethods()[0]->Overload);
-  EXPECT_EQ(classA->getMethods()[1]->FcodeLines, (std::vector<std::string>{" x++;", " "}));
-  EXPECT_EQ(b.unitPas->getClassByName("B", ckClass)->getMethodByName("g")->FcodeLines,
+  EXPECT_EQ(cStatements(classA->getMethods()[1]), (std::vector<std::string>{" x++;", " "}));
+  EXPECT_EQ(cStatements(b.unitPas->getClassByName("B", ckClass)->getMethodByName("g")),
             (std::vector<std::string>{" return 1;", " "}));
   EXPECT_TRUE(b.unitPas->getMethods().empty());
 }

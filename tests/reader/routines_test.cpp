@@ -79,7 +79,7 @@ TEST_F(ReaderTest, HeaderAndSourceMergeIntoOneUnit) {
                 "",
                 "          constructor Create(  start : Int32);",
                 "",
-                "          destructor Destroy;",
+                "          destructor Destroy;override;",
                 "",
                 "          function step(  by : Int32; (*_out_*)out &label : char):Int32;",
                 "      end;",
@@ -115,7 +115,7 @@ TEST_F(ReaderTest, RoutinesKeepTheirParts) {
   // The definition merged into the declaration of the header.
   TRoutine* step = counter->getMethodByName("step");
   EXPECT_EQ(counter->getMethods().size(), 3u);
-  EXPECT_EQ(step->FcodeLines, (std::vector<std::string>{" return value + by;", " "}));
+  EXPECT_EQ(texts(step->FcodeSegments), (std::vector<std::string>{" return value + by;", " "}));
   EXPECT_FALSE(step->Override || step->Reintroduce);
 
   TRoutine* add = unit.getMethodByName("add");
@@ -124,8 +124,10 @@ TEST_F(ReaderTest, RoutinesKeepTheirParts) {
   EXPECT_EQ(add->Comment, "carefully");
   EXPECT_EQ(add->FImplC.find("static inline int add"), std::string::npos);  // C after the rules
   EXPECT_NE(add->FImplC.find("static inline Int32 add"), std::string::npos);
-  EXPECT_EQ(texts(add->FcodeSegments), add->FcodeLines);
-  ASSERT_GE(add->FcodeSegments.count(), 3u);
+  EXPECT_EQ(
+      texts(add->FcodeSegments),
+      (std::vector<std::string>{"\r\n  Int32 sum = a + b;", "\r\n\r\nretry:", "",
+                                "\r\n  if (sum < 0) goto retry;", "\r\n  return sum;", "\r\n"}));
   EXPECT_EQ(add->FcodeSegments[add->FcodeSegments.count() - 1].option->expressType, etBlank);
   ASSERT_EQ(add->FLabelVars->getEleCount(), 1);
   EXPECT_EQ(add->FLabelVars->getElements()[0]->GetName(), "retry");

@@ -27,9 +27,9 @@ TEST(SpliteCCode, CutsAfterBracesAndSemicolonsInCodeOnly) {
 }
 
 TEST(SpliteCCode, LabelLinesStandApartUnlessAfterQuestionMark) {
-  const std::vector<std::string> items = texts(spliteCCode(false, "x = 1;\r\npublic:\r\ny = 2;"));
-  ASSERT_GE(items.size(), 3u);
-  EXPECT_EQ(trimText(items[1]), "public:");
+  // The line break stays whole, with the statement after the label.
+  EXPECT_EQ(texts(spliteCCode(false, "x = 1;\r\npublic:\r\n  y = 2;")),
+            (std::vector<std::string>{"x = 1;", "\r\npublic:", "", "\r\n  y = 2;"}));
   const std::vector<std::string> joined = texts(spliteCCode(false, "r = c ?\r\nfoo:\r\nbar;"));
   // The line begins the item after the "?" (the empty item is the walk's
   // notification after the label match, kept as it is).

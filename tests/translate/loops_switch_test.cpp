@@ -163,6 +163,8 @@ TEST(ForHeader, HeadTable) {
       {"for (k = 1; k < 10; k++)", "for k = 1 to 10 -1 do "},
       {"for (auto x : items)", "for var x : auto in  items do "},
       {"for (x : items)", "for x in  items do "},
+      {"for (;;)", "while true do "},
+      {"for ( ; ; )", "while true do "},
       // must not match: two-word type, different counter, a step other than ++
       {"for (unsigned int i = 0; i < n; i++)", nullptr},
       {"for (i = 0; j < n; i++)", nullptr},

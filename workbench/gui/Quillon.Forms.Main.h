@@ -58,6 +58,12 @@ class TfrmMain : public QMainWindow {
   bool isRunning() const;
   /// The unit model the views show, if any.
   const TPascalUnit* model() const { return Pas; }
+  /// The element chosen last in the mid Pascal editor, if any.
+  const TPascalElement* selectedElement() const { return E; }
+  /// Shows a converted unit as a selection run does when it ends: its texts
+  /// in the four editors and the unit in the views.
+  void showUnit(const std::string& cCode, const std::string& noMicros, const std::string& pasText,
+                const std::string& finalPas, std::unique_ptr<TPascalUnit> unit);
 
  signals:
   /// The last requested conversion has ended and its results are shown.
@@ -72,7 +78,8 @@ class TfrmMain : public QMainWindow {
   // Building the window.
   void createWidgets();
   QWidget* createToolArea();
-  QWidget* createCodePanel(QsciScintilla* editor, const QString& caption, QLabel*& status);
+  QWidget* createCodePanel(QsciScintilla* editor, const QString& caption, const QString& statusName,
+                           QLabel*& status);
   void connectHandlers();
 
   // Start, close and the settings files.
@@ -136,6 +143,23 @@ class TfrmMain : public QMainWindow {
   /// from that context before.
   void takeModel(std::unique_ptr<TPascalUnit> unit, const std::optional<std::string>& key);
 
+  // The linked editor views.
+  void createShortcuts();
+  void edPascalCodeRelacedClick();
+  void edPascalCodeCaretChanged(QsciScintilla* editor, int column, int line);
+  void showElement(QsciScintilla* sender, TPascalElement* element);
+  void syncTopLines(QsciScintilla* editor);
+  /// Marks the lines of the selected element in the four editors.
+  void markElementLines();
+  void ListBox1DblClick(QListWidgetItem* item);
+  void SearchBox1Change(const QString& text);
+  /// The next (or previous) match of the search text in the C editor.
+  void searchAgain(bool forward);
+  /// Underlines the rule lines of a rule editor that do not compile.
+  void markBadRules(QsciScintilla* editor);
+  void dropRuleParse(QsciScintilla* editor);
+  void showRuleError(QsciScintilla* editor, int position, int x, int y);
+
   // Widgets, named as the window names them.
   TDirectoryEdit* edOpenDirectory = nullptr;
   TDirectoryEdit* edSavePath = nullptr;
@@ -178,6 +202,9 @@ class TfrmMain : public QMainWindow {
   std::vector<QsciScintilla*> FSynEditors;  // the four code editors, left to right
   std::vector<QsciScintilla*> FRuleEditors;
   std::set<const QsciScintilla*> FChangedEditors;  // rule and name editors not yet stored
+  /// Per rule editor, the lines whose rule does not compile, kept until it
+  /// changes or is stored.
+  std::map<const QsciScintilla*, std::optional<std::vector<int>>> FMMPasereds;
   std::string FSelectedFilename;
   bool FFilterChanged = false;
   bool FInClose = false;
@@ -185,6 +212,7 @@ class TfrmMain : public QMainWindow {
   TRunQueue* FRuns = nullptr;
   std::unique_ptr<TFileContexts> FcppPairMap;  // the contexts of file runs, between runs
   TPascalUnit* Pas = nullptr;                  // the model the views show, in FModels
+  TPascalElement* E = nullptr;                 // the element selected in Pas
   /// The models the window took from the contexts, by context key (none:
   /// the selection run); a context shown again without a new unit shows the
   /// model taken from it before.

@@ -13,7 +13,7 @@ QLabel#caption {
   background: #232830; color: #c9d3df; font-weight: bold;
   padding: 3px 6px; border-bottom: 1px solid #3a414b;
 }
-QLabel#editorStatus {
+QLabel[editorStatus="true"] {
   background: #232830; color: #98a2b0; padding: 1px 6px; border-top: 1px solid #3a414b;
 }
 QStatusBar { background: #232830; color: #98a2b0; }

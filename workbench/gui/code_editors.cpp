@@ -5,6 +5,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QFontDatabase>
 
+#include <algorithm>
+
 #include "translate/text_case.h"
 #include "workbench/gui/charcoal_style.h"
 
@@ -129,6 +131,17 @@ QsciScintilla* createCodeEditor(const QString& name, TEditorLanguage language, b
   editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
   editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
   editor->setFrameShape(QFrame::NoFrame);
+  // Linked editors share their top line, so each may scroll past its end.
+  editor->SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, false);
+
+  const QColor paper = TCharcoalColors::editorPaper;
+  editor->markerDefine(QsciScintilla::Background, kElementMarker);
+  editor->setMarkerBackgroundColor(
+      QColor(std::min(paper.red() + 0x11, 255), std::min(paper.green() + 0x11, 255),
+             std::min(paper.blue() + 0x11, 255)),
+      kElementMarker);
+  editor->indicatorDefine(QsciScintilla::SquiggleIndicator, kBadRuleIndicator);
+  editor->setIndicatorForegroundColor(TCharcoalColors::errorMark, kBadRuleIndicator);
   return editor;
 }
 

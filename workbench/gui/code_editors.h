@@ -14,8 +14,14 @@ namespace quillon {
 
 enum class TEditorLanguage { plain, c, pascal };
 
+/// The marker that paints the lines of the selected element.
+inline constexpr int kElementMarker = 1;
+/// The indicator that underlines rule lines that do not compile.
+inline constexpr int kBadRuleIndicator = 8;
+
 /// A code editor named `name` (the window's name for it): line numbers,
-/// CR LF line ends, monospaced text.
+/// CR LF line ends, monospaced text; its marked lines are painted a shade
+/// lighter than its paper.
 QsciScintilla* createCodeEditor(const QString& name, TEditorLanguage language, bool readOnly,
                                 QWidget* parent);
 

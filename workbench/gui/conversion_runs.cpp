@@ -74,8 +74,12 @@ void TfrmMain::ListFilesToListBox() {
   for (const std::string& name : readExcludedFiles(*FFolderIni, dir))
     excluded.push_back(lowerCase(name));
 
+  std::error_code error;
+  const std::vector<std::string> names =
+      listMatchingFiles(dir, edFileFilter->text().toStdString(), &error);
+  if (error) addMessage(QString::fromStdString("cannot list " + dir + ": " + error.message()));
   int selected = -1;
-  for (const std::string& name : listMatchingFiles(dir, edFileFilter->text().toStdString())) {
+  for (const std::string& name : names) {
     auto* item = new QListWidgetItem(QString::fromStdString(name), FileListBox1);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool isExcluded =
@@ -289,12 +293,16 @@ void TfrmMain::showTexts(const std::string* cCode, const std::string& noMicros,
   setEditorText(edPascalCode, pasText);
   setEditorText(edPascalCodeRelaced, finalPas);
   FFillingEditors = false;
+  markElementLines();
 }
 
 void TfrmMain::takeModel(std::unique_ptr<TPascalUnit> unit, const std::optional<std::string>& key) {
   std::unique_ptr<TPascalUnit>& kept = FModels[key];
   if (unit) kept = std::move(unit);
+  // The selected element belongs to the model shown before.
+  if (kept.get() != Pas) E = nullptr;
   Pas = kept.get();
+  markElementLines();
 }
 
 bool TfrmMain::isRunning() const {

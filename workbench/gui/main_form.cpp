@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "workbench/gui/Quillon.Forms.Main.h"
@@ -61,6 +62,7 @@ TfrmMain::TfrmMain(const TWorkbenchOptions& options, QWidget* parent) : QMainWin
   createWidgets();
   FormCreate(options);
   connectHandlers();
+  createShortcuts();
   if (!options.openDirectory.empty())
     edOpenDirectory->setDirectory(
         QString::fromStdString(withTrailingSeparator(options.openDirectory)), true);
@@ -94,13 +96,15 @@ void TfrmMain::createWidgets() {
   auto* codeSplitter = new QSplitter(Qt::Horizontal);
   codeSplitter->setObjectName("codeSplitter");
   codeSplitter->addWidget(captioned(tr("Files"), FileListBox1));
-  codeSplitter->addWidget(createCodePanel(edCCode, "Original C /C+", StatusBarCCode));
   codeSplitter->addWidget(
-      createCodePanel(edCCodeReplaced, "Standard C /C++  by 1) 2)", StatusBarCCodeReplaced));
-  codeSplitter->addWidget(
-      createCodePanel(edPascalCode, "mid Pascal  by 4) 5)", StatusBarPascalCode));
-  codeSplitter->addWidget(
-      createCodePanel(edPascalCodeRelaced, "Final Pascal by 3)", StatusBarPascalCodeRelaced));
+      createCodePanel(edCCode, "Original C /C+", "StatusBarCCode", StatusBarCCode));
+  codeSplitter->addWidget(createCodePanel(edCCodeReplaced, "Standard C /C++  by 1) 2)",
+                                          "StatusBarCCodeReplaced", StatusBarCCodeReplaced));
+  codeSplitter->addWidget(createCodePanel(edPascalCode, "mid Pascal  by 4) 5)",
+                                          "StatusBarPascalCode", StatusBarPascalCode));
+  codeSplitter->addWidget(createCodePanel(edPascalCodeRelaced, "Final Pascal by 3)",
+                                          "StatusBarPascalCodeRelaced",
+                                          StatusBarPascalCodeRelaced));
   codeSplitter->setStretchFactor(0, 0);
   for (int i = 1; i <= 4; ++i)
     codeSplitter->setStretchFactor(i, 1);
@@ -237,9 +241,11 @@ QWidget* TfrmMain::createToolArea() {
   return area;
 }
 
-QWidget* TfrmMain::createCodePanel(QsciScintilla* editor, const QString& caption, QLabel*& status) {
+QWidget* TfrmMain::createCodePanel(QsciScintilla* editor, const QString& caption,
+                                   const QString& statusName, QLabel*& status) {
   status = new QLabel;
-  status->setObjectName("editorStatus");
+  status->setObjectName(statusName);
+  status->setProperty("editorStatus", true);
   status->setMinimumHeight(18);
   return captioned(caption, editor, status);
 }
@@ -277,6 +283,16 @@ void TfrmMain::connectHandlers() {
   connect(btnSave, &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
   connect(btnBatchSave, &QPushButton::clicked, this, &TfrmMain::btnBatchSaveClick);
 
+  edPascalCode->viewport()->installEventFilter(this);
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TfrmMain::ListBox1DblClick);
+  connect(SearchBox1, &QLineEdit::textChanged, this, &TfrmMain::SearchBox1Change);
+  for (QsciScintilla* editor : FRuleEditors) {
+    editor->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 400);
+    connect(editor, &QsciScintilla::SCN_DWELLSTART, this,
+            [this, editor](int position, int x, int y) { showRuleError(editor, position, x, y); });
+    connect(editor, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+  }
+
   connect(FRuns, &TRunQueue::messages, this, &TfrmMain::showRunMessages);
   connect(FRuns, &TRunQueue::idle, this, [this] {
     StatusPanels[1]->clear();
@@ -289,8 +305,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     for (QsciScintilla* editor : {mmMicro, mmMid, mmAfter, mmUses, mmUnUses})
       if (watched == editor) storeRuleEditor(editor);
     if (watched == FileListBox1) FileListBox1Exit();
-  } else if (event->type() == QEvent::MouseButtonRelease && watched == edCCode->viewport()) {
-    edCCodeSelectionChanged();
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == edCCode->viewport()) edCCodeSelectionChanged();
+    if (watched == edPascalCode->viewport()) edPascalCodeRelacedClick();
   }
   return QMainWindow::eventFilter(watched, event);
 }

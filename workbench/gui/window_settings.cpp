@@ -51,6 +51,10 @@ void TfrmMain::FormCreate(const TWorkbenchOptions& options) {
   loadRuleEditor(mmAfter, settings.mmAfter);
   loadRuleEditor(mmUses, settings.mmUses);
   loadRuleEditor(mmUnUses, settings.mmUnUses);
+  for (QsciScintilla* editor : FRuleEditors) {
+    FMMPasereds[editor];
+    dropRuleParse(editor);
+  }
 
   ListFilesToListBox();
 }
@@ -177,6 +181,7 @@ void TfrmMain::loadRuleEditor(QsciScintilla* editor, const std::vector<std::stri
 void TfrmMain::markRuleEditorChanged(QsciScintilla* editor) {
   if (FFillingEditors) return;
   FChangedEditors.insert(editor);
+  dropRuleParse(editor);
 }
 
 void TfrmMain::storeRuleEditor(QsciScintilla* editor) {
@@ -184,6 +189,7 @@ void TfrmMain::storeRuleEditor(QsciScintilla* editor) {
   FConvertIni->WriteStrings("parser", editor->objectName().toStdString(), editorLines(editor));
   updateIniFile(*FConvertIni);
   FChangedEditors.erase(editor);
+  dropRuleParse(editor);
 }
 
 }  // namespace quillon
