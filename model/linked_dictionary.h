@@ -54,6 +54,11 @@ class TLinkedDictionary {
     return true;
   }
   bool ContainsKey(const K& key) const { return FItems.find(key) != FItems.end(); }
+  /// The stored value of `key`, or null when it is absent.
+  const V* find(const K& key) const {
+    auto found = FItems.find(key);
+    return found == FItems.end() ? nullptr : &found->second;
+  }
   /// The value of `key`, or a default value (null, empty) when it is absent.
   V GetItem(const K& key) const {
     auto found = FItems.find(key);

@@ -1,5 +1,7 @@
 #include "reader/body_conversion.h"
 
+#include <optional>
+
 #include "translate/code_split.h"
 #include "translate/evaluators.h"
 #include "translate/line_converter.h"
@@ -10,12 +12,25 @@ namespace quillon {
 
 namespace {
 
-// A field that holds an object by value: an object type (no base, array,
-// interface or pointer-named type), no pointer mark, and, unless the value
-// does not count, no initial value. `typeName` receives its type name.
-bool isByValueField(const TVariable& field, std::string& typeName, bool valueCounts = true) {
+// Whether `typeName` names an enumeration of the class or of a container
+// around it: an enumeration is a value, no object.
+bool isEnumerationOf(const TClassDef* cls, const std::string& typeName) {
+  for (const TPascalElement* element = cls; element; element = element->Owner()) {
+    auto* container = dynamic_cast<const TPascalContainer*>(element);
+    if (container && container->FEnums->contains(typeName)) return true;
+  }
+  return false;
+}
+
+// A field of `cls` that holds an object by value: an object type (no base,
+// array, interface, pointer-named or enumeration type), no pointer mark,
+// and, unless the value does not count, no initial value. `typeName`
+// receives its type name.
+bool isByValueField(const TClassDef* cls, const TVariable& field, std::string& typeName,
+                    bool valueCounts = true) {
   if (valueCounts && !field.FValue.empty()) return false;
-  return !field.FCtype.isNowPointer() && getObjectTypeName(field.FCtype, typeName);
+  return !field.FCtype.isNowPointer() && getObjectTypeName(field.FCtype, typeName) &&
+         !isEnumerationOf(cls, typeName);
 }
 
 struct TByValueField {
@@ -28,7 +43,7 @@ std::vector<TByValueField> byValueFields(const TClassDef* cls, bool valueCounts 
   if (!cls) return fields;
   for (TVariable* field : cls->FFieldList->getElements()) {
     std::string typeName;
-    if (isByValueField(*field, typeName, valueCounts)) fields.push_back({field, typeName});
+    if (isByValueField(cls, *field, typeName, valueCounts)) fields.push_back({field, typeName});
   }
   return fields;
 }
@@ -110,7 +125,7 @@ std::string writeConstructorPrologue(const TRoutine& routine, TClassDef* cls,
       std::string typeName;
       if (!cls || !cls->FFieldList->get(name, field)) {
         lines.push_back(first.expand("    inherited Create(${params})") + ";\r\n");
-      } else if (isByValueField(*field, typeName) &&
+      } else if (isByValueField(cls, *field, typeName) &&
                  !cls->FAssignedStackTypeFields.ContainsKey(name) &&
                  !matchesIn(body, assignedPattern(name))) {
         lines.push_back(creationLine(name, typeName, first.groupValue("params")));
@@ -195,49 +210,141 @@ void overrideBaseRoutine(TRoutine& routine, TClassDef* cls) {
   }
 }
 
-TCType typeNamed(std::string name) {
-  const std::string single = name;
-  return TCType::Create(name, single);
+// The types a statement can look up: the fields of the routine's class and
+// of the containers around it (the unit's globals last; an inner name hides
+// an outer one), then the routine's parameters, this/self and Result, and the
+// locals its statements declare. One context serves a whole unit: each class
+// puts its fields on top while its routines are converted, each routine its
+// own names, and both take them off again when done (a unit's globals are
+// the fields of its routines, thousands in a large unit, and copying them
+// for every routine made the conversion quadratic).
+class TTypingContext {
+ public:
+  TTypingContext() = default;
+  /// The context of the containers from the outermost one down to `inner`.
+  explicit TTypingContext(const TPascalContainer* inner) {
+    std::vector<const TPascalContainer*> chain;
+    for (const TPascalContainer* container = inner; container;
+         container = dynamic_cast<const TPascalContainer*>(container->Owner()))
+      chain.push_back(container);
+    for (auto container = chain.rbegin(); container != chain.rend(); ++container)
+      enterContainer(**container);
+  }
+
+  void enterContainer(const TPascalContainer& container) {
+    FMarks.push_back(FUndo.size());
+    FChain.push_back(&container);
+    for (const TVariable* field : container.FFieldList->getElements())
+      set(field->GetName(), field->FCtype);
+  }
+  void leaveContainer() {
+    FChain.pop_back();
+    undoToMark();
+  }
+
+  TVarTypes& enterRoutine(const TRoutine& routine) {
+    FMarks.push_back(FUndo.size());
+    for (const TVariable* param : routine.FParameters->getElements())
+      set(param->GetName(), param->FCtype);
+    const std::string className = FChain.empty() ? "" : FChain.back()->GetName();
+    set("this", typeNamed(className));
+    set("self", typeNamed(className));
+    set("Result", typeNamed(routine.ReturnType));
+    return FVars;
+  }
+  // The locals the statements declared go: a name gets back the type of the
+  // field it hid, or leaves; then the routine's own names are undone.
+  void leaveRoutine() {
+    std::vector<std::string> locals;
+    for (const auto& [name, type] : FVars)
+      if (type.FisLocalVar) locals.push_back(name);
+    std::vector<std::string> gone;
+    for (const std::string& name : locals) {
+      if (const TCType* field = fieldType(name))
+        FVars.AddOrSetValue(name, *field);
+      else
+        gone.push_back(name);
+    }
+    for (auto name = gone.rbegin(); name != gone.rend(); ++name)
+      FVars.Remove(*name);
+    undoToMark();
+  }
+
+ private:
+  struct TUndo {
+    std::string name;
+    std::optional<TCType> previous;  // none: the name was not there
+  };
+
+  static TCType typeNamed(std::string name) {
+    const std::string single = name;
+    return TCType::Create(name, single);
+  }
+
+  void set(const std::string& name, const TCType& type) {
+    const TCType* previous = FVars.find(name);
+    FUndo.push_back({name, previous ? std::optional<TCType>(*previous) : std::nullopt});
+    FVars.AddOrSetValue(name, type);
+  }
+  void undoToMark() {
+    for (const size_t mark = FMarks.back(); FUndo.size() > mark; FUndo.pop_back()) {
+      TUndo& undo = FUndo.back();
+      if (undo.previous)
+        FVars.AddOrSetValue(undo.name, *undo.previous);
+      else
+        FVars.Remove(undo.name);
+    }
+    FMarks.pop_back();
+  }
+  // The type of the innermost field of that name, or null.
+  const TCType* fieldType(const std::string& name) const {
+    for (auto container = FChain.rbegin(); container != FChain.rend(); ++container) {
+      TVariable* field = nullptr;
+      if ((*container)->FFieldList->get(name, field)) return &field->FCtype;
+    }
+    return nullptr;
+  }
+
+  TVarTypes FVars;
+  std::vector<TUndo> FUndo;
+  std::vector<size_t> FMarks;
+  std::vector<const TPascalContainer*> FChain;
+};
+
+// The kind of a line this pass wrote, or of a statement of a routine made
+// without the reader: blank, only comments, or code.
+PLineOption kindOfText(const std::string& line) {
+  std::string rest = line;
+  bool comment = false;
+  TSegmentList peeled;
+  peelLeadingComments(rest, comment, peeled);
+  if (trimText(line).empty()) return makeLineOption(etBlank);
+  if (comment && trimText(rest).empty())
+    return makeLineOption(line.find("/*") != std::string::npos ? etMultiComment : etSingleComment);
+  return nullptr;
 }
 
-// The types a statement can look up: the class's fields, the parameters,
-// this/self and Result.
-TVarTypes typingContext(const TRoutine& routine, const TClassDef* cls) {
-  TVarTypes vars = cls ? cls->getFieldsTypes() : TVarTypes();
-  for (TVariable* param : routine.FParameters->getElements())
-    vars.AddOrSetValue(param->GetName(), param->FCtype);
-  const std::string className = cls ? cls->GetName() : "";
-  vars.AddOrSetValue("this", typeNamed(className));
-  vars.AddOrSetValue("self", typeNamed(className));
-  vars.AddOrSetValue("Result", typeNamed(routine.ReturnType));
-  return vars;
-}
-
-// The statements with their kinds: blank items and items that are only
-// comments are not converted as statements.
-TSegmentList tagStatements(const std::vector<std::string>& lines) {
+// The lines with their kinds: blank items and items that are only comments
+// are not converted as statements. The routine's own statements, which
+// start at `firstOwn`, keep the kinds the reader gave them.
+TSegmentList tagStatements(const std::vector<std::string>& lines, const TSegmentList& ownTags,
+                           size_t firstOwn) {
   TSegmentList items;
-  for (const std::string& line : lines) {
-    std::string rest = line;
-    bool comment = false;
-    TSegmentList peeled;
-    peelLeadingComments(rest, comment, peeled);
-    if (trimText(line).empty())
-      items.add(line, makeLineOption(etBlank));
-    else if (comment && trimText(rest).empty())
-      items.add(line, makeLineOption(line.find("/*") != std::string::npos ? etMultiComment
-                                                                          : etSingleComment));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t own = i - firstOwn;
+    if (i >= firstOwn && own < ownTags.count() && ownTags[own].text == lines[i])
+      items.add(ownTags[own]);
     else
-      items.add(line);
+      items.add(lines[i], kindOfText(lines[i]));
   }
   return items;
 }
 
-void convertStatements(TRoutine& routine, std::vector<std::string>& lines, const std::string& body,
-                       TVarTypes& vars) {
+void convertStatements(TRoutine& routine, std::vector<std::string>& lines, size_t firstOwn,
+                       const std::string& body, TVarTypes& vars) {
   // A statement may change an earlier one (the `;` before an else), so the
   // list is read back only at the end.
-  TSegmentList items = tagStatements(lines);
+  TSegmentList items = tagStatements(lines, routine.FcodeSegments, firstOwn);
   for (size_t i = 0; i < items.count(); ++i) {
     std::string text = items[i].text;
     if (convertLine(&routine, text, body, nullptr, &vars, static_cast<int>(i), &items, nullptr))
@@ -282,26 +389,10 @@ bool isAssignedInRoutine(const TRoutine& routine, const std::string& pattern) {
   return false;
 }
 
-void convertMethods(TClassDef& container, const TOnProgress& aOnProgress) {
-  for (TRoutine* routine : container.getMethods()) {
-    aOnProgress("convert... method:" + container.GetName() + "." + routine->GetName(), false, 1);
-    convertRoutine(*routine);
-  }
-  for (TClassDef* nested : nestedClasses(container))
-    convertMethods(*nested, aOnProgress);
-}
+namespace {
 
-// An empty body counts: a constructor or destructor completed here may have
-// nothing but its prologue or epilogue.
-void convertRoutine(TRoutine& routine) {
-  if (!hasBody(routine)) return;
-  convertRoutineCode(routine, routine.FcodeLines);
-  if (routine.FimplCode) routine.FimplCode->detach();
-  routine.FimplCode =
-      routine.createChild<TMethodImplCode>("ImplCode:" + routine.GetName(), routine.FcodeLines);
-}
-
-void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
+void convertRoutineCodeIn(TRoutine& routine, std::vector<std::string>& lines,
+                          TTypingContext& context) {
   const std::vector<std::string> statements = lines;
   const std::string body = joinTexts(statements, "");
   lines.clear();
@@ -312,14 +403,59 @@ void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
   if (routine.GetName() == "QueryInterface") writeQueryInterfacePrologue(routine, lines);
   settleParameterDirections(routine, body);
   if (!superComment.empty()) lines.insert(lines.begin(), superComment + "\r\n\r\n");
+  const size_t firstOwn = lines.size();
   lines.insert(lines.end(), statements.begin(), statements.end());
   if (routine.isDestructor())
     writeDestructorEpilogue(routine, cls, body, lines);
   else
     overrideBaseRoutine(routine, cls);
 
-  TVarTypes vars = typingContext(routine, cls);
-  convertStatements(routine, lines, body, vars);
+  convertStatements(routine, lines, firstOwn, body, context.enterRoutine(routine));
+  context.leaveRoutine();
+}
+
+// An empty body counts: a constructor or destructor completed here may have
+// nothing but its prologue or epilogue.
+void convertRoutineIn(TRoutine& routine, TTypingContext& context) {
+  convertRoutineCodeIn(routine, routine.FcodeLines, context);
+  if (routine.FimplCode) routine.FimplCode->detach();
+  routine.FimplCode =
+      routine.createChild<TMethodImplCode>("ImplCode:" + routine.GetName(), routine.FcodeLines);
+}
+
+}  // namespace
+
+namespace {
+
+void convertMethodsIn(TClassDef& container, const TOnProgress& aOnProgress,
+                      TTypingContext& context) {
+  context.enterContainer(container);
+  for (TRoutine* routine : container.getMethods()) {
+    aOnProgress("convert... method:" + container.GetName() + "." + routine->GetName(), false, 1);
+    if (hasBody(*routine)) convertRoutineIn(*routine, context);
+  }
+  for (TClassDef* nested : nestedClasses(container))
+    convertMethodsIn(*nested, aOnProgress, context);
+  context.leaveContainer();
+}
+
+}  // namespace
+
+void convertMethods(TClassDef& container, const TOnProgress& aOnProgress) {
+  // The context holds the containers around this one too.
+  TTypingContext context(dynamic_cast<const TPascalContainer*>(container.Owner()));
+  convertMethodsIn(container, aOnProgress, context);
+}
+
+void convertRoutine(TRoutine& routine) {
+  if (!hasBody(routine)) return;
+  TTypingContext context(routine.getClassDef());
+  convertRoutineIn(routine, context);
+}
+
+void convertRoutineCode(TRoutine& routine, std::vector<std::string>& lines) {
+  TTypingContext context(routine.getClassDef());
+  convertRoutineCodeIn(routine, lines, context);
 }
 
 }  // namespace quillon

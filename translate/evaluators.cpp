@@ -13,11 +13,7 @@
 namespace quillon {
 
 const TCType* TLineState::findVar(const std::string& name) const {
-  if (!vars) return nullptr;
-  auto found = vars->begin();
-  for (; found != vars->end(); ++found)
-    if (found->first == name) return &found->second;
-  return nullptr;
+  return vars ? vars->find(name) : nullptr;
 }
 
 bool isByRefParam(const TRoutine* routine, const std::string& name) {

@@ -618,18 +618,29 @@ bool convertStringLiteralsStep(TLineRun&, std::string& line) {
   return convertStringLiterals(line);
 }
 
-// A `void **` parameter is handed on as an untyped pointer.
+// A `void **` parameter is handed on as an untyped pointer. The parameters
+// in the types are the routine's own, so a routine's list is walked instead
+// of all the types (which hold every global of the unit).
+bool wrapPointerParameter(std::string& line, const std::string& name, const TCType& type) {
+  if (!type.isParam() || !type.isDoubVoid) return false;
+  const std::string word = literalPattern(name);
+  if (regExMatch(line, R"(\bPointer\s*\(\s*)" + word + R"(\s*\))", true).success()) return false;
+  std::string copy = line;
+  if (!TRegExReplace(copy, R"(\b(?<e1>)" + word + R"()\b)", "Pointer(${e1})")) return false;
+  line = std::move(copy);
+  return true;
+}
+
 bool wrapPointerParameters(TLineRun& run, std::string& line) {
-  for (const auto& [name, type] : *run.vars) {
-    if (!type.isParam() || !type.isDoubVoid) continue;
-    const std::string word = literalPattern(name);
-    if (regExMatch(line, R"(\bPointer\s*\(\s*)" + word + R"(\s*\))", true).success()) continue;
-    std::string copy = line;
-    if (TRegExReplace(copy, R"(\b(?<e1>)" + word + R"()\b)", "Pointer(${e1})")) {
-      line = std::move(copy);
-      return true;
+  if (run.aRouter) {
+    for (const TVariable* param : run.aRouter->FParameters->getElements()) {
+      const TCType* type = run.findVar(param->GetName());
+      if (type && wrapPointerParameter(line, param->GetName(), *type)) return true;
     }
+    return false;
   }
+  for (const auto& [name, type] : *run.vars)
+    if (wrapPointerParameter(line, name, type)) return true;
   return false;
 }
 

@@ -29,3 +29,39 @@ int sum(const int *values, int count)
     }
     return total;
 }
+
+/* prints the values, the largest one marked */
+void printTable(const int *values, int count)
+{
+    int i, largest = 0;
+    char mark;
+    for (i = 1; i < count; i++) {
+        if (values[i] > values[largest]) largest = i;
+    }
+    printf("%d values, it's %s\n", count, count > 1 ? "a list" : "one");
+    for (i = 0; i < count; i++) {
+        mark = i == largest ? '*' : ' ';
+        printf("%c %5d\n", mark, values[i]);
+    }
+    callCount++;
+}
+
+/* the value of a hexadecimal digit, or -1 */
+int hexDigit(char c)
+{
+    switch (c) {
+    case 'a': case 'b': case 'c': case 'd': case 'e': case 'f':
+        return c - 'a' + 10;
+    default:
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        return -1;
+    }
+}
+
+double average(const int *values, int count)
+{
+    if (!count)
+        return 0.0;
+    return (double)sum(values, count) / count;
+}

@@ -20,3 +20,11 @@ double Circle::area() const {
 }
 
 Square::Square(Point corner, int side) : Shape(corner, Blue), side_(side) {}
+
+double totalArea(Shape **shapes, int count) {
+    double total = 0;
+    while (count-- > 0) {
+        total += shapes[count]->area();
+    }
+    return total;
+}

@@ -102,9 +102,13 @@ TEST_F(BodyConversion, AssignedFieldIsLeftToTheCode) {
   EXPECT_EQ(bodyOf(reset), (std::vector<std::string>{"\r\n    m := other;"}));
 }
 
-TEST_F(BodyConversion, PointerFieldsNeedNoConstructor) {
+// Pointers and enumerations are no objects held by value.
+TEST_F(BodyConversion, PointerAndEnumerationFieldsNeedNoConstructor) {
   TClassDef* list = unit.getClassByName("TList2", ckClass);
-  addField(list, list->createVisibilityZone(Public), "head", "B*");
+  TVisibilityZone* zone = list->createVisibilityZone(Public);
+  addField(list, zone, "head", "B*");
+  unit.FEnums->add(unit.createChild<TEnumDef>("TColor"));
+  addField(list, zone, "color", "TColor");
   checkStackTypeFields(unit, onProgress);
   EXPECT_TRUE(list->getMethods().empty());
 }
@@ -230,6 +234,20 @@ TEST_F(BodyConversion, PrintedImplementation) {
                                "end;",
                                "",
                            }));
+}
+
+// The routines of a class share the class's field types, but the names one
+// routine declares never reach the next.
+TEST_F(BodyConversion, LocalsStayInTheirRoutine) {
+  TRoutine* first = addRoutine(a, "first", TRoutineType::procedure, {{"c", "Char"}},
+                               {"\r\n    Char m;", "\r\n    c = 65;"});
+  TRoutine* second = addRoutine(a, "second", TRoutineType::procedure, {},
+                                {"\r\n    c = 65;", "\r\n    delete m;"});
+  convertAll();
+  EXPECT_EQ(bodyOf(first),
+            (std::vector<std::string>{"\r\n    var m : Char;", "\r\n    c := #65;"}));
+  EXPECT_EQ(bodyOf(second),
+            (std::vector<std::string>{"\r\n    c := 65;", "\r\n    TObjFactory.FreeObj<B >(m);"}));
 }
 
 TEST_F(BodyConversion, RoutineWithoutBodyIsNotConverted) {
