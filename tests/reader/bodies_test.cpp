@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/reader/reader_test_util.h"
+#include "tests/switch_scope.h"
 
 namespace quillon {
 namespace {
@@ -11,16 +12,6 @@ namespace {
 std::string implementationPart(const std::string& pascal) {
   return pascal.substr(pascal.find("implementation"));
 }
-
-// Sets the auto-free switch for one test and restores it however the test ends.
-class TAutoFreeScope {
- public:
-  explicit TAutoFreeScope(bool on) : FSaved(gAutoFree) { gAutoFree = on; }
-  ~TAutoFreeScope() { gAutoFree = FSaved; }
-
- private:
-  bool FSaved;
-};
 
 const std::string kClasses = crlf({
     "class B { };",
@@ -66,7 +57,7 @@ TEST_F(ReaderTest, ByValueFieldCreatedAndFreed) {
 }
 
 TEST_F(ReaderTest, ByValueFieldWithAutoFree) {
-  TAutoFreeScope autoFree(true);
+  TSwitchScope autoFree(gAutoFree, true);
   const std::string pascal = convert(kClasses, crlf({"A::A() { }"}));
   EXPECT_NE(pascal.find("    m_autofree := B.Create();\r\n    m := B(m_autofree);"),
             std::string::npos);

@@ -6,19 +6,10 @@
 #include "model/Orv.Pascal.Model.h"
 #include "reader/body_conversion.h"
 #include "tests/model/model_test_util.h"
+#include "tests/switch_scope.h"
 
 namespace quillon {
 namespace {
-
-// Sets the auto-free switch for one test and restores it however the test ends.
-class TAutoFreeScope {
- public:
-  explicit TAutoFreeScope(bool on) : FSaved(gAutoFree) { gAutoFree = on; }
-  ~TAutoFreeScope() { gAutoFree = FSaved; }
-
- private:
-  bool FSaved;
-};
 
 // A small unit: class B, and class A that holds a B by value in `m`.
 class BodyConversion : public ::testing::Test {
@@ -81,7 +72,7 @@ TEST_F(BodyConversion, ByValueFieldIsCreatedAndFreed) {
 }
 
 TEST_F(BodyConversion, ClassWithoutAConstructorGetsBoth) {
-  TAutoFreeScope autoFree(true);
+  TSwitchScope autoFree(gAutoFree, true);
   convertAll();
   // The object created is held by the field's auto-free holder too.
   EXPECT_EQ(

@@ -6,19 +6,10 @@
 #include "model/Orv.Pascal.Model.h"
 #include "reader/body_conversion.h"
 #include "tests/model/model_test_util.h"
+#include "tests/switch_scope.h"
 
 namespace quillon {
 namespace {
-
-// Sets the auto-free switch for one test and restores it however the test ends.
-class TAutoFreeScope {
- public:
-  explicit TAutoFreeScope(bool on) : FSaved(gAutoFree) { gAutoFree = on; }
-  ~TAutoFreeScope() { gAutoFree = FSaved; }
-
- private:
-  bool FSaved;
-};
 
 struct BodyCase {
   std::vector<std::string> c;       // the C statements of the body
@@ -78,7 +69,7 @@ TEST_F(Evaluators, Declarations) {
 }
 
 TEST_F(Evaluators, AutoFreeLocalsAndFields) {
-  TAutoFreeScope autoFree(true);
+  TSwitchScope autoFree(gAutoFree, true);
   EXPECT_EQ(
       convertBody({"\r\n  TNode n;"}),
       (std::vector<std::string>{
