@@ -1,5 +1,7 @@
 #include "workbench/editor_views.h"
 
+#include <algorithm>
+
 #include "translate/regex.h"
 #include "translate/text_case.h"
 #include "workbench/rep_recs.h"
@@ -30,6 +32,16 @@ TLineCol positionToLineCol(const std::vector<std::string>& lines, int64_t positi
     sum += width;
   }
   return {};
+}
+
+TSourceInfo cTextSpan(const TPascalElement& element, const std::string& cText) {
+  const std::string own = trimText(element.FImplC.empty() ? element.FDeclC : element.FImplC);
+  if (own.empty()) return element.Sourceinfo;
+  const size_t from = static_cast<size_t>(std::max<int32_t>(element.Sourceinfo.Position, 0));
+  size_t at = from < cText.size() ? cText.find(own, from) : std::string::npos;
+  if (at == std::string::npos) at = cText.find(own);
+  if (at == std::string::npos) return element.Sourceinfo;
+  return TSourceInfo::Create(static_cast<int32_t>(at), static_cast<int32_t>(own.size()));
 }
 
 TSourceInfo renderedSpan(const TPascalElement& element) {

@@ -27,6 +27,14 @@ TLineCol positionToLineCol(const std::vector<std::string>& lines, int64_t positi
 /// span of its body, so its own span is that of its body.
 TSourceInfo renderedSpan(const TPascalElement& element);
 
+/// Where an element's C text stands in `cText`, the C text as the scan
+/// began to read it (rules and pre-passes applied). The reader records a
+/// position in the text left by the finders before it, which earlier finders
+/// had already shortened: the element's own C text (its definition, else its
+/// declaration) is looked for from that position on, then anywhere; without
+/// a C text, or when it is not found, the recorded span stands.
+TSourceInfo cTextSpan(const TPascalElement& element, const std::string& cText);
+
 /// The first and last line of a span in a text's lines; none when the span
 /// is empty, or starts before the text or past its end.
 struct TLineRange {

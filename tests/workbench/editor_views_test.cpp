@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/workbench/navigation_unit.h"
+#include "reader/Orv.Pascal.CReader.h"
 #include "translate/text_case.h"
 #include "workbench/editor_views.h"
 
@@ -72,6 +73,23 @@ TEST_F(PrintedUnit, ElementsWithoutASpanOfTheirOwnShowTheirOwner) {
   // From the first line of the body to its "end;".
   EXPECT_EQ(lines[static_cast<size_t>(body->first)], "  Result := count;");
   EXPECT_EQ(lines[static_cast<size_t>(body->last)], "end;");
+}
+
+// A routine read after a class lies behind the class in the C text, though
+// the reader saw it where the class had been taken out.
+TEST(EditorViews, AnElementIsFoundAtItsOwnCText) {
+  TFileContexts contexts;
+  auto context = std::make_unique<TFileContext>();
+  context->cppCodes[0] =
+      "class A {\r\npublic:\r\n  int x;\r\n};\r\nint g(int b)\r\n{\r\n  return b;\r\n}\r\n";
+  TFileContext& c = *context;
+  contexts.insert({"", std::move(context)});
+  genPascalUnits(contexts, {}, {}, {}, {}, {}, [](const std::string&, bool, double) {}, {".h"});
+  TRoutine* g = c.unitPas->getMethodByName("g");
+  ASSERT_NE(g, nullptr);
+  const Lines cLines = splitLines(c.noMicros[0]);
+  EXPECT_EQ(spanLines(cLines, cTextSpan(*g, c.noMicros[0])), (TLineRange{4, 7}));
+  EXPECT_NE(spanLines(cLines, g->Sourceinfo), (TLineRange{4, 7}));  // the recorded place
 }
 
 TEST(EditorViews, CaptionsAndMessagePositions) {

@@ -138,6 +138,8 @@ class TfrmMain : public QMainWindow {
   TRunInput runInput(bool autoFree) const;
   void showRunMessages(const std::vector<TRunMessage>& batch);
   /// Fills the three result editors, and the C editor unless `cCode` is null.
+  /// The selected element's place in the rewritten C text.
+  TSourceInfo elementCSpan() const;
   void showTexts(const std::string* cCode, const std::string& noMicros, const std::string& pasText,
                  const std::string& finalPas);
   /// The views show the model of the context `key` (none: the selection

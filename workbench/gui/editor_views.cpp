@@ -104,12 +104,16 @@ void TfrmMain::edPascalCodeCaretChanged(QsciScintilla* editor, int column, int l
     showElement(editor, element);
 }
 
+TSourceInfo TfrmMain::elementCSpan() const {
+  return cTextSpan(*E, edCCodeReplaced->text().toStdString());
+}
+
 void TfrmMain::showElement(QsciScintilla* sender, TPascalElement* element) {
   StatusPanels[4]->setText(QString::fromStdString(elementCaption(element->GetName())));
   E = elementToShow(element);
-  const std::vector<std::string> cLines = editorLines(edCCode);
+  const std::vector<std::string> cLines = editorLines(edCCodeReplaced);
   const int line =
-      firstNonBlankLine(cLines, positionToLineCol(cLines, E->Sourceinfo.Position).line);
+      firstNonBlankLine(cLines, positionToLineCol(cLines, elementCSpan().Position).line);
   // The C editors show the line before the element's first C line on top;
   // the Pascal editors keep the element in view (the one clicked in stays
   // where it is).
@@ -137,9 +141,9 @@ void TfrmMain::markElementLines() {
   for (QsciScintilla* editor : FSynEditors)
     editor->markerDeleteAll(kElementMarker);
   if (!E) return;
-  // The C lines are found in the source C text, the Pascal lines in the
+  // The C lines are found in the rewritten C text, the Pascal lines in the
   // mid Pascal text; each pair of editors marks the same line numbers.
-  markLines(spanLines(editorLines(edCCode), E->Sourceinfo), edCCode, edCCodeReplaced);
+  markLines(spanLines(editorLines(edCCodeReplaced), elementCSpan()), edCCode, edCCodeReplaced);
   markLines(spanLines(editorLines(edPascalCode), renderedSpan(*E)), edPascalCode,
             edPascalCodeRelaced);
 }
