@@ -20,6 +20,9 @@ struct TCharcoalColors {
   static inline const QColor editorText{0xd4, 0xd4, 0xd4};
   static inline const QColor gutter{0x16, 0x19, 0x1d};
   static inline const QColor errorMark{0xff, 0x40, 0x40};
+  // The lines of the element under the caret: a slate tint that stands out
+  // on the black paper without hiding the highlighting.
+  static inline const QColor elementMark{0x1c, 0x2a, 0x3c};
 };
 
 /// Applies the style to the whole application: Fusion with a dark palette

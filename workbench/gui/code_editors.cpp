@@ -134,12 +134,8 @@ QsciScintilla* createCodeEditor(const QString& name, TEditorLanguage language, b
   // Linked editors share their top line, so each may scroll past its end.
   editor->SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, false);
 
-  const QColor paper = TCharcoalColors::editorPaper;
   editor->markerDefine(QsciScintilla::Background, kElementMarker);
-  editor->setMarkerBackgroundColor(
-      QColor(std::min(paper.red() + 0x11, 255), std::min(paper.green() + 0x11, 255),
-             std::min(paper.blue() + 0x11, 255)),
-      kElementMarker);
+  editor->setMarkerBackgroundColor(TCharcoalColors::elementMark, kElementMarker);
   editor->indicatorDefine(QsciScintilla::SquiggleIndicator, kBadRuleIndicator);
   editor->setIndicatorForegroundColor(TCharcoalColors::errorMark, kBadRuleIndicator);
   return editor;
