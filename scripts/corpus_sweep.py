@@ -69,8 +69,10 @@ class Job:
 
 def build_release():
     """Builds the release command through the root script; returns its path."""
-    subprocess.run([str(ROOT / "quillon"), "convert", "--help"], check=True,
-                   stdout=subprocess.DEVNULL)
+    built = subprocess.run([str(ROOT / "quillon"), "convert", "--help"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if built.returncode != 0:
+        sys.exit(f"cannot build the quillon command:\n{built.stderr}")
     return str(ROOT / "build-release" / "cli" / "quillon")
 
 
