@@ -468,10 +468,8 @@ void convertInWorkers(std::vector<TRun>& runs, const TRunInput& input,
       [&progress] { progress.fileRead(); });
   for (size_t i = 0; i < runs.size(); ++i) {
     if (results[i].status == 1) throw EConversionFailed(results[i].data);
-    if (results[i].status != 0)
-      throw EFileError(results[i].status == 2 && results[i].data.starts_with("the worker")
-                           ? results[i].data + " while converting " + runs[i].label
-                           : results[i].data);
+    if (results[i].died) throw EFileError(results[i].data + " while converting " + runs[i].label);
+    if (results[i].status != 0) throw EFileError(results[i].data);
     runs[i].outputs = unpackOutputs(results[i].data);
     runs[i].contexts.clear();
   }

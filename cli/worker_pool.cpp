@@ -228,7 +228,7 @@ std::vector<TWorkResult> runInWorkers(const std::vector<uint64_t>& costs, int wo
       const std::string death = deathOf(worker.pid);
       --open;
       if (worker.busy && !received[worker.piece]) {
-        results[worker.piece] = {2, death};
+        results[worker.piece] = {2, death, true};
         received[worker.piece] = true;
       }
       if (next < order.size()) {

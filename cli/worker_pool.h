@@ -12,14 +12,16 @@ namespace quillon {
 
 /// What one piece of work gave back.
 struct TWorkResult {
-  int status = 0;    // 0 done; otherwise the piece failed
-  std::string data;  // the result, or the failure's message
+  int status = 0;     // 0 done; otherwise the piece failed
+  std::string data;   // the result, or the failure's message
+  bool died = false;  // its worker died: data tells how
 };
 
 /// Does piece i of `work` for every i in [0, costs.size()) in up to
 /// `workers` child processes, the costliest pieces first, each worker taking
 /// the next piece when it is free. `work` fills `data` and returns a status;
-/// a piece whose worker died gives status 2 and a message naming the signal.
+/// a piece whose worker died is marked so, with status 2 and a message
+/// naming the signal.
 /// `onTick` runs in this process for every tickWorker() call of a worker.
 /// Results come back in piece order, whatever order the workers finished in.
 std::vector<TWorkResult> runInWorkers(const std::vector<uint64_t>& costs, int workers,
