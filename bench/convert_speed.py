@@ -18,16 +18,9 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "scripts"))
+from release_build import build_release  # noqa: E402
 
-
-def build_release():
-    """Builds the release command through the root script; returns its path."""
-    built = subprocess.run([str(ROOT / "quillon"), "convert", "--help"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if built.returncode != 0:
-        sys.exit(f"cannot build the quillon command:\n{built.stderr}")
-    return str(ROOT / "build-release" / "cli" / "quillon")
 
 
 def slice_of(data, percent):

@@ -27,7 +27,8 @@ import time
 from collections import defaultdict
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+from release_build import build_release
+
 C_EXTENSIONS = {".c", ".h", ".cc", ".cpp", ".cxx", ".c++", ".hpp", ".hh", ".hxx", ".h++",
                 ".inl", ".ipp", ".tcc", ".tpp", ".cu"}
 DEFAULT_MASK_EXTENSIONS = {".h", ".hpp", ".hxx", ".hh", ".c", ".cpp", ".cc", ".cxx", ".cu"}
@@ -65,15 +66,6 @@ class Job:
             return True
         last = lines[-1]
         return self.target not in last and os.path.basename(self.target) not in last
-
-
-def build_release():
-    """Builds the release command through the root script; returns its path."""
-    built = subprocess.run([str(ROOT / "quillon"), "convert", "--help"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if built.returncode != 0:
-        sys.exit(f"cannot build the quillon command:\n{built.stderr}")
-    return str(ROOT / "build-release" / "cli" / "quillon")
 
 
 def c_files(directory):
