@@ -140,40 +140,13 @@ size_t upToLastAssignedValue(const std::string& line) {
 
 // --- operand scanning ---------------------------------------------------------
 
-// The open bracket that matches the close bracket at `close`, or npos.
-size_t groupOpenBefore(const std::string& text, size_t close) {
-  const char closing = text[close], opening = closing == ')' ? '(' : '[';
-  int depth = 0;
-  for (size_t i = close + 1; i-- > 0;) {
-    if (text[i] == closing) ++depth;
-    if (text[i] == opening && --depth == 0) return i;
-  }
-  return std::string::npos;
-}
-
 // The start of the operand that ends at `end`: a name with its member
-// accesses, indexes and call arguments (a.b, p->q[i], f(x).y), or a number.
-// Returns `end` when there is none.
+// accesses, indexes and call arguments (a.b, p->q[i], f(x).y), or a number;
+// the operand an increment after it would take. `end` when there is none.
 size_t operandStartBefore(const std::string& text, size_t end) {
-  size_t p = end;
-  for (;;) {
-    const size_t before = p;
-    while (p > 0 && (text[p - 1] == ']' || text[p - 1] == ')')) {
-      const size_t open = groupOpenBefore(text, p - 1);
-      if (open == std::string::npos) return end;
-      p = open;
-    }
-    while (p > 0 && isWordChar(text[p - 1]))
-      --p;
-    if (p == before) break;
-    if (p >= 2 && (text.compare(p - 2, 2, "->") == 0 || text.compare(p - 2, 2, "::") == 0))
-      p -= 2;
-    else if (p >= 1 && text[p - 1] == '.')
-      p -= 1;
-    else
-      break;
-  }
-  return p;
+  size_t operandEnd = 0, start = 0;
+  findOperandStart(text, operandEnd, start, "++", end);
+  return start;
 }
 
 // The end of the operand that starts at `pos` (blanks and a sign first):
