@@ -10,12 +10,6 @@ namespace {
 // Routine bodies with loops, switches and conditions through the whole
 // conversion: read, cut into statements, reshaped and converted line by line.
 
-// The part of a unit from "implementation" on.
-std::string implementationPart(const std::string& pascal) {
-  const size_t at = pascal.find("implementation");
-  return at == std::string::npos ? pascal : pascal.substr(at);
-}
-
 // Counting loops become Pascal for loops, range loops for..in, a general
 // loop a while loop with its step at the end of the body, an endless loop
 // while true.

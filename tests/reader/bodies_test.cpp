@@ -8,11 +8,6 @@
 namespace quillon {
 namespace {
 
-// The part of a unit from "implementation" on.
-std::string implementationPart(const std::string& pascal) {
-  return pascal.substr(pascal.find("implementation"));
-}
-
 const std::string kClasses = crlf({
     "class B { };",
     "class A {",

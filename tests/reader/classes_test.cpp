@@ -9,16 +9,9 @@
 namespace quillon {
 namespace {
 
-std::string interfacePart(const std::string& pascal) {
-  return pascal.substr(0, pascal.find("implementation"));
-}
-
 // The C statements of a routine body as the reader cut them.
 std::vector<std::string> cStatements(const TRoutine* routine) {
-  std::vector<std::string> result;
-  for (const TSegment& s : routine->FcodeSegments)
-    result.push_back(s.text);
-  return result;
+  return texts(routine->FcodeSegments);
 }
 
 const std::string kShapesHeader = crlf({

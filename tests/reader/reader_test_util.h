@@ -20,6 +20,25 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
   return text;
 }
 
+/// The part of a unit before "implementation".
+inline std::string interfacePart(const std::string& pascal) {
+  return pascal.substr(0, pascal.find("implementation"));
+}
+
+/// The part of a unit from "implementation" on (all of it without one).
+inline std::string implementationPart(const std::string& pascal) {
+  const size_t at = pascal.find("implementation");
+  return at == std::string::npos ? pascal : pascal.substr(at);
+}
+
+/// The texts of a segment list, in order.
+inline std::vector<std::string> texts(const TSegmentList& list) {
+  std::vector<std::string> result;
+  for (const TSegment& s : list)
+    result.push_back(s.text);
+  return result;
+}
+
 class ReaderTest : public ::testing::Test {
  protected:
   // Goldens are written without the echo of the C text.

@@ -10,18 +10,6 @@
 namespace quillon {
 namespace {
 
-// The part of a unit before "implementation".
-std::string interfacePart(const std::string& pascal) {
-  return pascal.substr(0, pascal.find("implementation"));
-}
-
-std::vector<std::string> texts(const TSegmentList& list) {
-  std::vector<std::string> result;
-  for (const TSegment& s : list)
-    result.push_back(s.text);
-  return result;
-}
-
 const std::string kHeader = crlf({
     "struct Counter {",
     "  Counter(int start);",
