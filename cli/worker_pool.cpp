@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <numeric>
 #include <stdexcept>
 
@@ -81,21 +82,24 @@ struct TWorker {
   size_t piece = 0;
 };
 
+// Raises for a worker that could not be started, after closing the pipes
+// made for it.
+[[noreturn]] void cannotStart(std::initializer_list<int> fds) {
+  const int error = errno;
+  for (int fd : fds)
+    ::close(fd);
+  throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(error));
+}
+
 TWorker startWorker(const std::function<int(size_t, std::string&)>& work,
                     const std::vector<TWorker>& others) {
   int task[2], result[2];
-  if (::pipe(task) != 0)
-    throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-  if (::pipe(result) != 0) {
-    ::close(task[0]);
-    ::close(task[1]);
-    throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
-  }
+  if (::pipe(task) != 0) cannotStart({});
+  if (::pipe(result) != 0) cannotStart({task[0], task[1]});
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
-  if (pid < 0)
-    throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
+  if (pid < 0) cannotStart({task[0], task[1], result[0], result[1]});
   if (pid == 0) {
     for (const TWorker& other : others) {
       if (other.taskFd >= 0) ::close(other.taskFd);
